@@ -1,0 +1,1 @@
+// keeps a library without units of its own buildable

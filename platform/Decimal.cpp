@@ -1,0 +1,88 @@
+#include "platform/Decimal.h"
+
+#include <cmath>
+
+namespace plat {
+namespace {
+int64_t pow10(int n)
+{
+    int64_t p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+}
+
+Decimal Decimal::rescaled(int decimals) const
+{
+    if (decimals >= scale)
+        return {value * pow10(decimals - scale), decimals};
+    const int64_t div = pow10(scale - decimals);
+    int64_t q = value / div;
+    const int64_t r = value % div;
+    // half away from zero on the exact remainder
+    if (r != 0 && (r < 0 ? -r : r) * 2 >= div)
+        q += value < 0 ? -1 : 1;
+    return {q, decimals};
+}
+
+QString Decimal::toString(int decimals, QChar point) const
+{
+    const Decimal d = rescaled(decimals < 0 ? 0 : decimals);
+    const bool neg = d.value < 0;
+    // magnitude as unsigned so INT64_MIN does not overflow
+    uint64_t mag = neg ? uint64_t(0) - uint64_t(d.value) : uint64_t(d.value);
+    QString digits = QString::number(mag);
+    if (d.scale > 0) {
+        if (digits.size() <= d.scale)
+            digits = QString(d.scale + 1 - digits.size(), QLatin1Char('0')) + digits;
+        digits.insert(digits.size() - d.scale, point);
+    }
+    return neg ? QLatin1Char('-') + digits : digits;
+}
+
+double Decimal::toDouble() const { return double(value) / double(pow10(scale)); }
+
+bool Decimal::parse(const QString &text, Decimal &out)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    qsizetype i = 0;
+    bool neg = false;
+    if (t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+')) {
+        neg = t[0] == QLatin1Char('-');
+        ++i;
+    }
+    int64_t v = 0;
+    int sc = 0;
+    bool point = false, any = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == QLatin1Char('.') || c == QLatin1Char(',')) {
+            if (point)
+                return false;
+            point = true;
+            continue;
+        }
+        if (!c.isDigit())
+            return false;
+        if (v > (INT64_MAX - 9) / 10)
+            return false;
+        v = v * 10 + c.digitValue();
+        any = true;
+        if (point)
+            ++sc;
+    }
+    if (!any)
+        return false;
+    out = {neg ? -v : v, sc};
+    return true;
+}
+
+bool Decimal::operator==(const Decimal &o) const
+{
+    const int s = scale > o.scale ? scale : o.scale;
+    return rescaled(s).value == o.rescaled(s).value;
+}
+}

@@ -1,0 +1,92 @@
+#include "platform/FbClient.h"
+
+#include <firebird/Interface.h>
+#include <ibase.h>
+
+#include <QHash>
+#include <QMutex>
+#include <dlfcn.h>
+#include <memory>
+
+namespace plat {
+
+QString FbClient::resolveName(const QString &libraryName)
+{
+    const QString n = libraryName.trimmed();
+    if (n.isEmpty() || n.endsWith(QLatin1String(".dll"), Qt::CaseInsensitive))
+        return QStringLiteral("libfbclient.so.2");
+    return n;
+}
+
+FbClient &FbClient::get(const QString &libraryName)
+{
+    static QHash<QString, FbClient *> loaded;
+    static QMutex lock;
+    QMutexLocker guard(&lock);
+    const QString file = resolveName(libraryName);
+    if (FbClient *c = loaded.value(file))
+        return *c;
+    void *h = dlopen(file.toLocal8Bit().constData(), RTLD_NOW | RTLD_GLOBAL);
+    if (!h)
+        throw DbError(DbErrorKind::LibraryMissing,
+                      QStringLiteral("Unable to load the client library %1: %2").arg(file, QString::fromLocal8Bit(dlerror())));
+    using GetMaster = Firebird::IMaster *(*)();
+    auto gm = reinterpret_cast<GetMaster>(dlsym(h, "fb_get_master_interface"));
+    if (!gm)
+        throw DbError(DbErrorKind::LibraryMissing, QStringLiteral("%1 is not a Firebird client library").arg(file));
+    auto c = new FbClient;
+    c->master_ = gm();
+    c->util_ = c->master_->getUtilInterface();
+    c->provider_ = c->master_->getDispatcher();
+    loaded.insert(file, c);
+    return *c;
+}
+
+bool isConnectionLostCode(long code)
+{
+    switch (code) {
+    case isc_network_error:
+    case isc_net_read_err:
+    case isc_net_write_err:
+    case isc_net_connect_err:
+    case isc_net_connect_listen_err:
+    case isc_lost_db_connection:
+    case isc_conn_lost:
+    case isc_att_shutdown:
+    case isc_shutdown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+DbError FbClient::toError(Firebird::IStatus *status) const
+{
+    char buf[4096];
+    util_->formatStatus(buf, sizeof buf, status);
+    // The client writes continuation lines as "\n-"; the message shown to
+    // the user has plain lines.
+    QString text = QString::fromLocal8Bit(buf);
+    text.replace(QLatin1String("\n-"), QLatin1String("\n"));
+    const intptr_t *v = status->getErrors();
+    long code = 0;
+    bool lost = false;
+    for (int i = 0; v && v[i] != isc_arg_end && i < 40; i += 2) {
+        if (v[i] == isc_arg_gds) {
+            if (!code)
+                code = long(v[i + 1]);
+            if (isConnectionLostCode(long(v[i + 1])))
+                lost = true;
+        }
+        if (v[i] == isc_arg_cstring)
+            ++i; // length, then pointer
+    }
+    return DbError(lost ? DbErrorKind::ConnectionLost : DbErrorKind::Server, text, code);
+}
+
+void FbClient::check(Firebird::IStatus *status) const
+{
+    if (status->getState() & Firebird::IStatus::STATE_ERRORS)
+        throw toError(status);
+}
+}

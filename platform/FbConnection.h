@@ -1,0 +1,85 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+
+namespace Firebird {
+class IAttachment;
+class ITransaction;
+class IMaster;
+class IUtil;
+}
+
+namespace plat {
+class FbClient;
+
+// A connection to one Firebird database: the parameters a handler may set
+// before each connect, read-committed + wait transactions, dialect 3.
+class FbConnection {
+public:
+    explicit FbConnection(QString name = QStringLiteral("FBConnection"));
+    ~FbConnection();
+    FbConnection(const FbConnection &) = delete;
+    FbConnection &operator=(const FbConnection &) = delete;
+
+    const QString &name() const { return name_; }
+
+    // Client library name: a Windows name ("gds32.DLL", "fbclient.dll" ...)
+    // or an empty one means the platform's libfbclient.so.2.
+    void setVendorLib(const QString &lib) { vendorLib_ = lib; }
+    const QString &vendorLib() const { return vendorLib_; }
+    // "server:path" or a local path (opened in-process by the embedded engine).
+    void setDatabase(const QString &db) { database_ = db; }
+    const QString &database() const { return database_; }
+    void setUser(const QString &u) { user_ = u; }
+    void setPassword(const QString &p) { password_ = p; }
+    void setRole(const QString &r) { role_ = r; }
+    // lc_ctype of the attachment; empty means NONE.
+    void setCharSet(const QString &cs) { charSet_ = cs; }
+    const QString &charSet() const { return charSet_; }
+
+    // Runs on every connect, before the parameters are read; it may change
+    // them or throw to refuse the connection.
+    void setBeforeConnect(std::function<void(FbConnection &)> f) { beforeConnect_ = std::move(f); }
+
+    void connect();
+    // Creates the database named by database() with the given default
+    // character set (empty = NONE) and stays attached to it.
+    void createDatabase(const QString &defaultCharSet = {});
+    void disconnect() noexcept;
+    bool connected() const { return att_ != nullptr; }
+    void reconnect();
+    // Connects when not connected.
+    void ensureConnected();
+
+    // Runs a statement that returns no rows (UPDATE, DDL ...) with the
+    // values bound to its '?' markers; commits unless an explicit
+    // transaction is open. Returns the affected row count where known.
+    int execute(const QString &sql, const QVariantList &params = {});
+
+    // An explicit transaction that execute() and datasets use until it ends.
+    void startTransaction();
+    void commit();
+    void rollback() noexcept;
+    bool inTransaction() const { return explicitTra_ != nullptr; }
+
+    // For the dataset: the attachment, the client and a transaction to run in.
+    Firebird::IAttachment *attachment() const { return att_; }
+    FbClient &client() const { return *client_; }
+    Firebird::ITransaction *beginWork(bool &own);
+    void endWork(Firebird::ITransaction *tra, bool own, bool ok) noexcept;
+
+    // Translates a lost connection into a disconnected state.
+    void noteFailure(long code) noexcept;
+
+private:
+    QString name_;
+    QString vendorLib_, database_, user_, password_, role_, charSet_;
+    std::function<void(FbConnection &)> beforeConnect_;
+    FbClient *client_ = nullptr;
+    Firebird::IAttachment *att_ = nullptr;
+    Firebird::ITransaction *explicitTra_ = nullptr;
+};
+}

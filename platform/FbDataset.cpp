@@ -1,0 +1,429 @@
+#include "platform/FbDataset.h"
+
+#include "platform/Cp1252.h"
+#include "platform/DbError.h"
+#include "platform/FbClient.h"
+#include "platform/FbConnection.h"
+#include "platform/FbParams.h"
+#include "platform/FbStatus.h"
+#include "platform/Regional.h"
+
+#include <QDateTime>
+#include <firebird/Interface.h>
+#include <ibase.h>
+
+#include <charconv>
+#include <cstring>
+
+using namespace Firebird;
+
+namespace plat {
+namespace {
+const QDate kDateBase(1858, 11, 17);
+
+bool isText(unsigned t) { return t == SQL_TEXT || t == SQL_VARYING || t == SQL_BLOB; }
+
+template <typename T> T load(const char *p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+QString notFoundText(const QString &ds, const QString &field)
+{
+    return QStringLiteral("%1: Field '%2' not found").arg(ds, field);
+}
+}
+
+FbDataset::FbDataset(FbConnection &conn, QString name) : conn_(conn), name_(std::move(name)) {}
+
+FbDataset::~FbDataset() = default;
+
+void FbDataset::close()
+{
+    active_ = false;
+    row_ = 0;
+    cols_.clear();
+    data_.clear();
+    data_.squeeze();
+    rowStart_.clear();
+    rowStart_.shrink_to_fit();
+    cellOffsets_.clear();
+}
+
+void FbDataset::open()
+{
+    if (active_)
+        return;
+    close();
+    bool own = false;
+    ITransaction *tra = conn_.beginWork(own);
+    FbClient &c = conn_.client();
+    IAttachment *att = conn_.attachment();
+    FbStatus st(c);
+    IStatement *stmt = nullptr;
+    IMessageMetadata *out = nullptr;
+    IResultSet *rs = nullptr;
+    bool ok = false;
+    try {
+        const QByteArray text = toCp1252(sql_);
+        stmt = att->prepare(&st, tra, 0, text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+        st.check();
+        out = stmt->getOutputMetadata(&st);
+        st.check();
+        const unsigned n = out->getCount(&st);
+        std::vector<unsigned> off(n), nulloff(n);
+        cols_.resize(n);
+        for (unsigned i = 0; i < n; ++i) {
+            Column &col = cols_[i];
+            const char *alias = out->getAlias(&st, i);
+            col.name = QString::fromLatin1(alias ? alias : out->getField(&st, i));
+            col.type = out->getType(&st, i) & ~1u;
+            col.scale = out->getScale(&st, i);
+            col.length = out->getLength(&st, i);
+            col.subType = unsigned(out->getSubType(&st, i));
+            off[i] = out->getOffset(&st, i);
+            nulloff[i] = out->getNullOffset(&st, i);
+        }
+        st.check();
+        FbParams in(c, stmt, params_);
+        if (stmt->getType(&st) != isc_info_sql_stmt_select && stmt->getType(&st) != isc_info_sql_stmt_select_for_upd) {
+            // A statement without a cursor (an UPDATE ... RETURNING, an
+            // EXECUTE BLOCK without rows): run it, no rows.
+            stmt->execute(&st, tra, in.metadata(), in.buffer(), nullptr, nullptr);
+            st.check();
+        } else {
+            rs = stmt->openCursor(&st, tra, in.metadata(), in.buffer(), out, 0);
+            st.check();
+            QByteArray msg(int(out->getMessageLength(&st)), '\0');
+            char *buf = msg.data();
+            while (rs->fetchNext(&st, reinterpret_cast<unsigned char *>(buf)) == IStatus::RESULT_OK) {
+                rowStart_.push_back(data_.size());
+                for (unsigned i = 0; i < n; ++i) {
+                    const Column &col = cols_[i];
+                    const bool null = *reinterpret_cast<const short *>(buf + nulloff[i]) != 0;
+                    data_.append(char(null ? 1 : 0));
+                    if (null)
+                        continue;
+                    const char *p = buf + off[i];
+                    if (col.type == SQL_VARYING) {
+                        const quint32 len = load<unsigned short>(p);
+                        data_.append(reinterpret_cast<const char *>(&len), 4);
+                        data_.append(p + 2, len);
+                    } else if (col.type == SQL_TEXT) {
+                        const quint32 len = col.length;
+                        data_.append(reinterpret_cast<const char *>(&len), 4);
+                        data_.append(p, len);
+                    } else if (col.type == SQL_BLOB) {
+                        ISC_QUAD id = load<ISC_QUAD>(p);
+                        IBlob *blob = att->openBlob(&st, tra, &id, 0, nullptr);
+                        st.check();
+                        QByteArray content;
+                        char chunk[8192];
+                        unsigned got = 0;
+                        for (;;) {
+                            const int r = blob->getSegment(&st, sizeof chunk, chunk, &got);
+                            if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)
+                                content.append(chunk, got);
+                            else
+                                break;
+                        }
+                        blob->close(&st);
+                        st.check();
+                        const quint32 len = quint32(content.size());
+                        data_.append(reinterpret_cast<const char *>(&len), 4);
+                        data_.append(content);
+                    } else {
+                        data_.append(p, col.length);
+                    }
+                }
+            }
+            st.check();
+            rs->close(&st);
+            st.check();
+            rs = nullptr;
+        }
+        out->release();
+        out = nullptr;
+        stmt->free(&st);
+        st.check();
+        stmt = nullptr;
+        ok = true;
+    } catch (const DbError &e) {
+        if (rs)
+            rs->release();
+        if (out)
+            out->release();
+        if (stmt)
+            stmt->release();
+        conn_.endWork(tra, own, false);
+        close();
+        conn_.noteFailure(e.code());
+        throw;
+    }
+    conn_.endWork(tra, own, ok);
+    data_.squeeze();
+    active_ = true;
+    row_ = 0;
+    indexRow();
+}
+
+void FbDataset::indexRow()
+{
+    cellOffsets_.assign(cols_.size(), 0);
+    if (row_ >= int(rowStart_.size()))
+        return;
+    qsizetype pos = rowStart_[size_t(row_)];
+    const char *d = data_.constData();
+    for (size_t i = 0; i < cols_.size(); ++i) {
+        cellOffsets_[i] = unsigned(pos);
+        const bool null = d[pos] != 0;
+        ++pos;
+        if (null)
+            continue;
+        const Column &col = cols_[i];
+        if (isText(col.type))
+            pos += 4 + load<quint32>(d + pos);
+        else
+            pos += col.length;
+    }
+}
+
+void FbDataset::requireActive() const
+{
+    if (!active_)
+        throw DbError(DbErrorKind::DatasetClosed,
+                      QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name_));
+}
+
+bool FbDataset::eof() const { return !active_ || row_ >= int(rowStart_.size()); }
+
+void FbDataset::next()
+{
+    requireActive();
+    if (row_ < int(rowStart_.size())) {
+        ++row_;
+        indexRow();
+    }
+}
+
+void FbDataset::first()
+{
+    requireActive();
+    row_ = 0;
+    indexRow();
+}
+
+int FbDataset::recordCount() const
+{
+    requireActive();
+    return int(rowStart_.size());
+}
+
+int FbDataset::fieldIndex(const QString &name) const
+{
+    for (size_t i = 0; i < cols_.size(); ++i)
+        if (cols_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+FbField FbDataset::fieldByName(const QString &name) const
+{
+    requireActive();
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DbError(DbErrorKind::FieldNotFound, notFoundText(name_, name));
+    return FbField(this, i);
+}
+
+FbField FbDataset::field(int index) const
+{
+    requireActive();
+    if (index < 0 || index >= int(cols_.size()))
+        throw DbError(DbErrorKind::FieldNotFound, notFoundText(name_, QString::number(index)));
+    return FbField(this, index);
+}
+
+QStringList FbDataset::fieldNames() const
+{
+    QStringList l;
+    for (const Column &c : cols_)
+        l << c.name;
+    return l;
+}
+
+const char *FbDataset::cell(int col, bool &null, unsigned &len) const
+{
+    requireActive();
+    if (row_ >= int(rowStart_.size()))
+        throw DbError(DbErrorKind::Server, QStringLiteral("%1: no current record").arg(name_)); // at Eof
+    const char *d = data_.constData() + cellOffsets_[size_t(col)];
+    null = d[0] != 0;
+    ++d;
+    if (null) {
+        len = 0;
+        return d;
+    }
+    const Column &c = cols_[size_t(col)];
+    if (isText(c.type)) {
+        len = load<quint32>(d);
+        return d + 4;
+    }
+    len = c.length;
+    return d;
+}
+
+// ---- FbField
+
+const QString &FbField::name() const { return ds_->cols_[size_t(index_)].name; }
+
+bool FbField::isNull() const
+{
+    bool null;
+    unsigned len;
+    ds_->cell(index_, null, len);
+    return null;
+}
+
+namespace {
+struct Cell {
+    bool null;
+    unsigned len;
+    const char *p;
+    const FbDataset::Column *col;
+};
+}
+
+#define CELL                                                                                                           \
+    Cell c;                                                                                                            \
+    c.p = ds_->cell(index_, c.null, c.len);                                                                            \
+    c.col = &ds_->cols_[size_t(index_)];
+
+Decimal FbField::asDecimal() const
+{
+    CELL
+    if (c.null)
+        return {};
+    switch (c.col->type) {
+    case SQL_SHORT: return {load<short>(c.p), -c.col->scale};
+    case SQL_LONG: return {load<int>(c.p), -c.col->scale};
+    case SQL_INT64: return {load<qint64>(c.p), -c.col->scale};
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+        const double v = c.col->type == SQL_FLOAT ? double(load<float>(c.p)) : load<double>(c.p);
+        Decimal d;
+        Decimal::parse(QString::number(v, 'f', 10), d);
+        return d;
+    }
+    default: break;
+    }
+    Decimal d;
+    const QString s = asString().trimmed();
+    if (s.isEmpty())
+        return {};
+    if (!Decimal::parse(s, d))
+        throw DbError(DbErrorKind::Conversion, QStringLiteral("'%1' is not a valid floating point value").arg(s));
+    return d;
+}
+
+qint64 FbField::asInteger() const
+{
+    CELL
+    if (c.null)
+        return 0;
+    switch (c.col->type) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        if (c.col->scale == 0)
+            return c.col->type == SQL_SHORT ? load<short>(c.p) : c.col->type == SQL_LONG ? load<int>(c.p) : load<qint64>(c.p);
+        return asDecimal().rescaled(0).value;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: return qint64(std::llround(asFloat()));
+    case SQL_BOOLEAN: return c.p[0] ? 1 : 0;
+    default: break;
+    }
+    const QString s = asString().trimmed();
+    if (s.isEmpty())
+        return 0;
+    bool ok = false;
+    const qint64 v = s.toLongLong(&ok);
+    if (!ok)
+        throw DbError(DbErrorKind::Conversion, QStringLiteral("'%1' is not a valid integer value").arg(s));
+    return v;
+}
+
+double FbField::asFloat() const
+{
+    CELL
+    if (c.null)
+        return 0;
+    switch (c.col->type) {
+    case SQL_FLOAT: return double(load<float>(c.p));
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: return load<double>(c.p);
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: return asDecimal().toDouble();
+    default: break;
+    }
+    const QString s = asString().trimmed();
+    if (s.isEmpty())
+        return 0;
+    bool ok = false;
+    const double v = s.toDouble(&ok);
+    if (!ok)
+        throw DbError(DbErrorKind::Conversion, QStringLiteral("'%1' is not a valid floating point value").arg(s));
+    return v;
+}
+
+QDate FbField::asDate() const
+{
+    CELL
+    if (c.null)
+        return {};
+    switch (c.col->type) {
+    case SQL_TYPE_DATE: return kDateBase.addDays(load<int>(c.p));
+    case SQL_TIMESTAMP: return kDateBase.addDays(load<int>(c.p));
+    default: break;
+    }
+    const QString s = asString().trimmed();
+    QDate d = QDate::fromString(s, Qt::ISODate);
+    if (!d.isValid())
+        d = QDate::fromString(s, regional().shortDateFormat);
+    if (!d.isValid())
+        throw DbError(DbErrorKind::Conversion, QStringLiteral("'%1' is not a valid date").arg(s));
+    return d;
+}
+
+QString FbField::asString() const
+{
+    CELL
+    if (c.null)
+        return {};
+    switch (c.col->type) {
+    case SQL_TEXT:
+    case SQL_VARYING:
+    case SQL_BLOB: return fromCp1252(c.p, c.len);
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: return asDecimal().toString(-c.col->scale);
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: return QString::number(asFloat(), 'g', 15);
+    case SQL_TYPE_DATE: return asDate().toString(regional().shortDateFormat);
+    case SQL_TIMESTAMP: {
+        const QDate d = kDateBase.addDays(load<int>(c.p));
+        const QTime t = QTime::fromMSecsSinceStartOfDay(int(load<unsigned>(c.p + 4) / 10));
+        return d.toString(regional().shortDateFormat) + QLatin1Char(' ') + t.toString(QStringLiteral("hh:mm:ss"));
+    }
+    case SQL_TYPE_TIME: return QTime::fromMSecsSinceStartOfDay(int(load<unsigned>(c.p) / 10)).toString(QStringLiteral("hh:mm:ss"));
+    case SQL_BOOLEAN: return c.p[0] ? QStringLiteral("True") : QStringLiteral("False");
+    default: return {};
+    }
+}
+}

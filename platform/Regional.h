@@ -1,0 +1,20 @@
+#pragma once
+#include <QChar>
+#include <QString>
+
+namespace plat {
+// The user's regional settings the program formats with.
+struct Regional {
+    QChar dateSeparator = QLatin1Char('/');
+    QString shortDateFormat = QStringLiteral("dd/MM/yyyy"); // Qt date format
+    QChar decimalSeparator = QLatin1Char(',');
+    QChar thousandSeparator = QLatin1Char('.');
+
+    static Regional fromSystem();
+    static Regional portuguese();
+};
+
+// The settings in force; tests may replace them.
+const Regional &regional();
+void setRegional(const Regional &r);
+}

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the program and starts it on the sample installation: the sample
+# configuration file and both sample databases are installed next to the
+# executable (build/demo-install/) unless they are already there.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${CORVANE_BUILD_DIR:-$root/build}
+"$root/scripts/deps.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)" --target corvane mkfdb
+inst=${CORVANE_DEMO_DIR:-$build/demo-install}
+mkdir -p "$inst/ARQ2024" "$inst/TABDEF" "$inst/lock"
+export FIREBIRD_LOCK="$inst/lock"
+if [ ! -f "$inst/Tavrik.INI" ]; then
+  sed "s|@DEMO_DIR@|$inst|g" "$root/demo/Tavrik.INI" > "$inst/Tavrik.INI"
+fi
+"$build/demo/mkfdb" "$inst/ARQ2024/Tavrik2024.FDB" NONE \
+  "$root/tests/fixtures/accounting.sql" "$root/demo/accounting_data.sql"
+"$build/demo/mkfdb" "$inst/TABDEF/TCE_PCASP.FDB" WIN1252 \
+  "$root/tests/fixtures/pcasp.sql" "$root/demo/pcasp_data.sql"
+cp -f "$build/corvane" "$inst/corvane"
+exec "$inst/corvane" corvane "${USER:-usuario}"

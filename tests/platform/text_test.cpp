@@ -1,0 +1,75 @@
+#include "platform/Cp1252.h"
+#include "platform/Decimal.h"
+#include "platform/IniFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace plat;
+
+TEST(Cp1252, RoundTripAndUnmappable)
+{
+    const QString s = QStringLiteral("Ação € – “x” ŒŸ");
+    EXPECT_EQ(fromCp1252(toCp1252(s)), s);
+    EXPECT_EQ(toCp1252(QStringLiteral("€")), QByteArray("\x80"));
+    EXPECT_EQ(toCp1252(QStringLiteral("ç")), QByteArray("\xE7"));
+    EXPECT_EQ(toCp1252(QStringLiteral("a☃b")), QByteArray("a?b"));
+    EXPECT_EQ(toCp1252(QString::fromUtf8("\xF0\x9F\x98\x80")), QByteArray("?"));
+}
+
+TEST(DecimalTest, RoundsHalfAwayFromZeroOnTheExactValue)
+{
+    struct Case { qint64 v; int scale; int places; const char *text; };
+    const Case cases[] = {
+        {1234565, 3, 2, "1234.57"}, {-1234565, 3, 2, "-1234.57"}, {1234564, 3, 2, "1234.56"},
+        {5, 3, 2, "0.01"},          {-5, 3, 2, "-0.01"},          {4, 3, 2, "0.00"},
+        {125, 0, 2, "125.00"},      {7, 2, 2, "0.07"},            {1234567890123455, 2, 2, "12345678901234.55"},
+        {15, 1, 0, "2"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Decimal({c.v, c.scale}).toString(c.places), QString::fromLatin1(c.text)) << c.v << "/" << c.scale;
+    Decimal d;
+    ASSERT_TRUE(Decimal::parse(QStringLiteral("-10,50"), d));
+    EXPECT_EQ(d, (Decimal{-105, 1}));
+    EXPECT_FALSE(Decimal::parse(QStringLiteral("1e5"), d));
+    EXPECT_FALSE(Decimal::parse(QStringLiteral(""), d));
+}
+
+TEST(IniFileTest, ReadsLikeTheProfileFunctions)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Tavrik.INI"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray text = "; comment\r\n[Outra]\r\nAno=1999\r\n[ tavrik ]\r\n  ANO =  2024  \r\n"
+                      "Caminho=C:\\Dados\\a,b;c\r\nNome=Jo\xE3o\r\nVazio=\r\nLongo=";
+    text += QByteArray(3000, 'x');
+    text += "\r\n";
+    f.write(text);
+    f.close();
+    IniFile ini(path);
+    struct Case { const char *section, *entry, *def, *expected; };
+    const Case cases[] = {
+        {"Tavrik", "Ano", "", "2024"},
+        {"TAVRIK", "ano", "", "2024"},
+        {"Tavrik", "Caminho", "", "C:\\Dados\\a,b;c"},
+        {"Tavrik", "Nome", "", "João"},
+        {"Tavrik", "Vazio", "d", ""},
+        {"Tavrik", "Falta", "d", "d"},
+        {"Nenhuma", "Ano", "d", "d"},
+        {"Outra", "Ano", "", "1999"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ini.readString(QString::fromUtf8(c.section), QString::fromUtf8(c.entry), QString::fromUtf8(c.def)),
+                  QString::fromUtf8(c.expected))
+            << c.section << "/" << c.entry;
+    EXPECT_EQ(ini.readString(QStringLiteral("Tavrik"), QStringLiteral("Longo")).size(), 2047);
+    // read afresh on every call
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("[Tavrik]\nAno=2025\n");
+    f.close();
+    EXPECT_EQ(ini.readString(QStringLiteral("Tavrik"), QStringLiteral("Ano")), QStringLiteral("2025"));
+    EXPECT_EQ(IniFile(dir.filePath(QStringLiteral("none.ini"))).readString(QStringLiteral("Tavrik"), QStringLiteral("Ano"), QStringLiteral("d")),
+              QStringLiteral("d"));
+}

@@ -1,0 +1,102 @@
+#include "support/FixtureDb.h"
+
+#include "platform/FbScript.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <stdexcept>
+
+namespace {
+// Templates are built once per test program and copied for every fixture.
+QString templateFile(const QString &name, const QString &charSet, const QString &script)
+{
+    static QTemporaryDir dir;
+    static QMutex lock;
+    QMutexLocker g(&lock);
+    const QString path = dir.filePath(name);
+    if (QFile::exists(path))
+        return path;
+    plat::FbConnection c;
+    c.setDatabase(path);
+    c.setUser(QStringLiteral("SYSDBA"));
+    c.setCharSet(charSet);
+    c.createDatabase(charSet);
+    plat::runScriptFile(c, QStringLiteral(CORVANE_FIXTURES "/") + script);
+    c.disconnect();
+    return path;
+}
+
+void copyTo(const QString &from, const QString &to)
+{
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    if (!QFile::copy(from, to))
+        throw std::runtime_error(("cannot copy fixture database to " + to).toStdString());
+    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+}
+}
+
+FixtureDb::FixtureDb(int year) : year_(year)
+{
+    if (!tmp_.isValid())
+        throw std::runtime_error("no temporary folder");
+    copyTo(templateFile(QStringLiteral("accounting.fdb"), QString(), QStringLiteral("accounting.sql")), accountingPath());
+    copyTo(templateFile(QStringLiteral("pcasp.fdb"), QStringLiteral("WIN1252"), QStringLiteral("pcasp.sql")), pcaspPath());
+}
+
+FixtureDb::~FixtureDb() { detach(); }
+
+QString FixtureDb::dir() const { return tmp_.path() + QLatin1Char('/'); }
+
+QString FixtureDb::accountingPath() const
+{
+    return dir() + QStringLiteral("ARQ%1/Tavrik%1.FDB").arg(year_);
+}
+
+QString FixtureDb::pcaspPath() const { return dir() + QStringLiteral("TABDEF/TCE_PCASP.FDB"); }
+
+plat::FbConnection &FixtureDb::conn()
+{
+    if (!conn_) {
+        conn_ = std::make_unique<plat::FbConnection>();
+        conn_->setDatabase(accountingPath());
+        conn_->setUser(QStringLiteral("SYSDBA"));
+    }
+    conn_->ensureConnected();
+    return *conn_;
+}
+
+plat::FbConnection &FixtureDb::pcasp()
+{
+    if (!pcasp_) {
+        pcasp_ = std::make_unique<plat::FbConnection>();
+        pcasp_->setDatabase(pcaspPath());
+        pcasp_->setUser(QStringLiteral("SYSDBA"));
+        pcasp_->setCharSet(QStringLiteral("WIN1252"));
+    }
+    pcasp_->ensureConnected();
+    return *pcasp_;
+}
+
+void FixtureDb::run(const QString &script) { plat::runScript(conn(), script); }
+
+QString FixtureDb::writeIni(const QStringList &extra) const
+{
+    const QString path = dir() + QStringLiteral("Tavrik.INI");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write Tavrik.INI");
+    QString text = QStringLiteral("[Tavrik]\nAno=%1\nSO_Servidor=LINUX\nCaminho_Base_Dados=%2\n").arg(year_).arg(dir());
+    for (const QString &l : extra)
+        text += l + QLatin1Char('\n');
+    f.write(text.toLatin1());
+    return path;
+}
+
+void FixtureDb::detach()
+{
+    if (conn_)
+        conn_->disconnect();
+    if (pcasp_)
+        pcasp_->disconnect();
+}

@@ -1,0 +1,58 @@
+#pragma once
+#include <QByteArray>
+#include <QSaveFile>
+#include <QString>
+#include <vector>
+
+// Streams the court files. The bytes are fixed:
+//
+//   <?xml version="1.0" encoding="UTF-8"?>
+//   <lista>
+//     <lancamento>
+//       <numero>00000000123</numero>
+//       <clp>
+//         <codigo>4</codigo>
+//       </clp>
+//     </lancamento>
+//   </lista>
+//
+// the declaration, then the root `lista`, every element on its own line
+// indented by two blanks per nesting level, line feeds only, a text element
+// with an empty text as <name/>, and a root without children as <lista/>.
+// No byte-order mark. Elements go to the file as they are written; the
+// file goes to a temporary file in the target folder and replaces the old
+// one only when finish() succeeds: a writer destroyed before that leaves the
+// old file whole and no partial file.
+class XmlListWriter {
+public:
+    explicit XmlListWriter(const QString &path);
+    ~XmlListWriter();
+    XmlListWriter(const XmlListWriter &) = delete;
+    XmlListWriter &operator=(const XmlListWriter &) = delete;
+
+    // Opens the temporary file; throws std::runtime_error when it cannot.
+    void begin();
+    // Opens an element under the current one (under `lista` at the top).
+    void startElement(const char *name);
+    // Closes the element opened last.
+    void endElement();
+    // A text child of the current element; characters XML 1.0 does not
+    // allow become a blank.
+    void element(const char *name, const QString &value);
+    // A record directly under `lista`: the same as startElement/endElement.
+    void startRecord(const char *name) { startElement(name); }
+    void endRecord() { endElement(); }
+    // Closes the root and renames the file over the old one; throws on failure.
+    void finish();
+    // Appends the escaped value to `out` (exposed for tests).
+    static void appendEscaped(QByteArray &out, const QString &value);
+
+private:
+    void indent();
+    void flushIfLarge();
+    void write();
+    QSaveFile file_;
+    QByteArray buf_;
+    std::vector<const char *> open_;
+    bool hasRecords_ = false;
+};
