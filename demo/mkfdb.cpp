@@ -29,6 +29,7 @@ int main(int argc, char **argv)
         c.createDatabase(cs);
         for (int i = 3; i < args.size(); ++i)
             plat::runScriptFile(c, args[i]);
+        plat::grantAllToPublic(c);
         c.disconnect();
     } catch (const plat::DbError &e) {
         std::fprintf(stderr, "mkfdb: %s\n", qPrintable(e.text()));

@@ -2,6 +2,7 @@
 
 #include "platform/DbError.h"
 #include "platform/FbConnection.h"
+#include "platform/FbDataset.h"
 
 #include <QFile>
 
@@ -67,5 +68,20 @@ void runScriptFile(FbConnection &conn, const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         throw DbError(DbErrorKind::Server, QStringLiteral("cannot read %1").arg(path));
     runScript(conn, QString::fromUtf8(f.readAll()));
+}
+}
+
+namespace plat {
+void grantAllToPublic(FbConnection &conn)
+{
+    FbDataset ds(conn, QStringLiteral("relations"));
+    ds.setCommandText(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) N FROM RDB$RELATIONS "
+                                     "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+    ds.open();
+    QStringList grants;
+    for (; !ds.eof(); ds.next())
+        grants << QStringLiteral("GRANT ALL ON %1 TO PUBLIC;").arg(ds.fieldByName(QStringLiteral("N")).asString());
+    ds.close();
+    runScript(conn, grants.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 }

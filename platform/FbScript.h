@@ -11,4 +11,7 @@ QStringList splitScript(const QString &script);
 // statement; throws DbError with the failing statement appended.
 void runScriptFile(FbConnection &conn, const QString &path);
 void runScript(FbConnection &conn, const QString &script);
+// Grants every right on every table and view to PUBLIC, as an installation
+// does for the system's own database user.
+void grantAllToPublic(FbConnection &conn);
 }

@@ -41,9 +41,9 @@ public:
     // One row of CADCLI: mexer (exercise year), est (state), clnt1 (client name).
     plat::FbDataset qrCliente{Conexao, QStringLiteral("qrCliente")};
 
+    // The classification object for the client's state and year; empty
+    // when building it failed.
     std::shared_ptr<IPCASP> PCASP_OBJ;
-    // The classification object's plan state, kept but used by no output.
-    QString EstadoPlano;
 };
 
 extern Tdm *dm;

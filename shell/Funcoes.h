@@ -18,8 +18,8 @@ bool SoEspacos(const QString &texto);
 // and scroll areas; the inner parts of a control and separate windows are
 // not among them. How each kind of control is recognised:
 //
-//   data edit          QLineEdit with the property "vclClass" = "TDBEdit"
-//   data combo box     QComboBox with "vclClass" = "TDBComboBox"
+//   data edit          QLineEdit with the property "controlClass" = "TDBEdit"
+//   data combo box     QComboBox with "controlClass" = "TDBComboBox"
 //   date edit          QDateTimeEdit (QDateEdit) or a class named TEvDBDateEdit
 //   memo               QPlainTextEdit, QTextEdit
 //   edit               any other QLineEdit
@@ -27,8 +27,8 @@ bool SoEspacos(const QString &texto);
 //   check box          QCheckBox
 //   speed button       QToolButton
 //   data grid          QTableView, but not the string grid QTableWidget
-//   bitmap button      QPushButton with "vclClass" = "TBitBtn"
-//   styled bitmap btn  QPushButton with "vclClass" = "TRzBitBtn"
+//   bitmap button      QPushButton with "controlClass" = "TBitBtn"
+//   styled bitmap btn  QPushButton with "controlClass" = "TRzBitBtn"
 //   push button        any other QPushButton
 //
 // Names are objectName(); the tag is the int property "tag" (0 when unset).

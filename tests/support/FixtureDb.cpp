@@ -23,6 +23,7 @@ QString templateFile(const QString &name, const QString &charSet, const QString 
     c.setCharSet(charSet);
     c.createDatabase(charSet);
     plat::runScriptFile(c, QStringLiteral(CORVANE_FIXTURES "/") + script);
+    plat::grantAllToPublic(c);
     c.disconnect();
     return path;
 }
@@ -86,10 +87,18 @@ QString FixtureDb::writeIni(const QStringList &extra) const
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw std::runtime_error("cannot write Tavrik.INI");
-    QString text = QStringLiteral("[Tavrik]\nAno=%1\nSO_Servidor=LINUX\nCaminho_Base_Dados=%2\n").arg(year_).arg(dir());
-    for (const QString &l : extra)
-        text += l + QLatin1Char('\n');
-    f.write(text.toLatin1());
+    // an extra entry replaces the base entry of the same name
+    QStringList lines{QStringLiteral("Ano=%1").arg(year_), QStringLiteral("SO_Servidor=LINUX"),
+                      QStringLiteral("Caminho_Base_Dados=%1").arg(dir())};
+    for (const QString &l : extra) {
+        const QString key = l.section(QLatin1Char('='), 0, 0).trimmed();
+        lines.removeIf([&](const QString &b) {
+            return b.section(QLatin1Char('='), 0, 0).compare(key, Qt::CaseInsensitive) == 0;
+        });
+        lines << l;
+    }
+    const QString text = QStringLiteral("[Tavrik]\n") + lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    f.write(text.toUtf8());
     return path;
 }
 

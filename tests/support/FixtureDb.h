@@ -30,7 +30,7 @@ public:
     void run(const QString &script);
 
     // Writes <dir>/Tavrik.INI pointing at these databases (local mode,
-    // "/" separators), with extra "entry=value" lines appended to the section.
+    // "/" separators); extra "entry=value" lines replace or add entries.
     QString writeIni(const QStringList &extra = {}) const;
 
     // Closes both attachments (so the program under test can open the files).

@@ -1,0 +1,12 @@
+#pragma once
+class QObject;
+
+// The program's start-up, up to the main window: the title, the data
+// modules in their fixed order (main, images, generation, configuration)
+// and the schema gate. True when the main window is to be shown; false when
+// the gate refused (the accounting connection is then closed). Throws
+// ProgramEnd after a fatal start-up message.
+bool IniciaAplicacao(QObject *owner);
+
+// Destroys the data modules (the end of the program, and tests).
+void FinalizaAplicacao();

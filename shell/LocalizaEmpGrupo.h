@@ -1,0 +1,55 @@
+#pragma once
+#include "platform/FbDataset.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QTableView;
+class QWidget;
+class TGradePesquisaModel;
+
+namespace plat {
+class FbConnection;
+}
+
+// Modal search of a group of entities. Typical use:
+//     TFLocalizaEmpGrupo dlg(this);
+//     if (dlg.exec() == QDialog::Accepted) { dlg.GRUPO(); dlg.DESCRICAO(); }
+// A double click and "&Confirmar" confirm; Enter does not; Esc and
+// "Cancela&r" cancel. On OK the dataset `cdsLocGrupo` stands on the chosen
+// row as well.
+class TFLocalizaEmpGrupo : public QDialog {
+    Q_OBJECT
+public:
+    // On the accounting connection of `dm`.
+    explicit TFLocalizaEmpGrupo(QWidget *owner = nullptr);
+    // On another connection (tests).
+    explicit TFLocalizaEmpGrupo(plat::FbConnection &conexao, QWidget *owner = nullptr);
+    ~TFLocalizaEmpGrupo() override;
+
+    // Fields of the grid's current row as text ("" when the list is empty).
+    QString GRUPO() const;
+    QString DESCRICAO() const;
+
+    // Handlers.
+    void FormShow();
+    void gridpesquisaDblClick();
+
+    plat::FbDataset cdsLocGrupo;
+    TGradePesquisaModel *model;
+    QLabel *PnTitulo;
+    QTableView *gridpesquisa;
+    QWidget *PnConf;
+    QPushButton *btnok;
+    QPushButton *btncancel;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void monta();
+    QString campoAtual(const QString &nome) const;
+};
+
+extern TFLocalizaEmpGrupo *FLocalizaEmpGrupo;

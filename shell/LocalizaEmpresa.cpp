@@ -1,0 +1,329 @@
+#include "shell/LocalizaEmpresa.h"
+
+#include "shell/BaseDados.h"
+#include "shell/UImg.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TFrmPesquisaEmpresa *FrmPesquisaEmpresa = nullptr;
+
+namespace {
+// A colour written the old way, $00BBGGRR.
+QColor corTColor(quint32 c)
+{
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+const char *const SqlLocEmpresa = "select EMPRESA, NOME, CODAUDESP, TIPO from TABEMPRESA order by EMPRESA";
+}
+
+// ---------------------------------------------------------------- grid model
+
+TGradePesquisaModel::TGradePesquisaModel(plat::FbDataset &ds, QVector<Coluna> colunas, QObject *parent)
+    : QAbstractTableModel(parent), ds_(ds), colunas_(std::move(colunas))
+{
+}
+
+void TGradePesquisaModel::recarrega()
+{
+    beginResetModel();
+    linhas_.clear();
+    linhaAtual_ = -1;
+    if (ds_.active()) {
+        QVector<int> indices;
+        for (const Coluna &c : colunas_)
+            indices.append(ds_.fieldByName(c.campo).index());
+        for (ds_.first(); !ds_.eof(); ds_.next()) {
+            QStringList linha;
+            for (int i : indices)
+                linha.append(ds_.field(i).asString());
+            linhas_.append(linha);
+        }
+        ds_.first();
+        if (!linhas_.isEmpty())
+            linhaAtual_ = 0;
+    }
+    endResetModel();
+}
+
+void TGradePesquisaModel::posicionaDataset(int linha)
+{
+    if (linha < 0 || linha >= linhas_.size() || !ds_.active())
+        return;
+    ds_.first();
+    for (int i = 0; i < linha && !ds_.eof(); ++i)
+        ds_.next();
+    const int anterior = linhaAtual_;
+    linhaAtual_ = linha;
+    if (anterior >= 0 && anterior < linhas_.size())
+        emit headerDataChanged(Qt::Vertical, anterior, anterior);
+    emit headerDataChanged(Qt::Vertical, linha, linha);
+}
+
+int TGradePesquisaModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(linhas_.size());
+}
+
+int TGradePesquisaModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(colunas_.size());
+}
+
+QVariant TGradePesquisaModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= linhas_.size() || index.column() >= colunas_.size())
+        return {};
+    if (role == Qt::DisplayRole)
+        return linhas_.at(index.row()).at(index.column());
+    return {};
+}
+
+QVariant TGradePesquisaModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (o == Qt::Horizontal)
+        return section >= 0 && section < colunas_.size() ? colunas_.at(section).titulo : QString();
+    // the row indicator marks the current row
+    return section == linhaAtual_ ? QStringLiteral("\u25B8") : QString();
+}
+
+Qt::ItemFlags TGradePesquisaModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+// ---------------------------------------------------------------- striping
+
+TListraDelegate::TListraDelegate(QColor impar, QColor par, QColor selecao, QObject *parent)
+    : QStyledItemDelegate(parent), impar_(impar), par_(par), selecao_(selecao)
+{
+}
+
+QColor TListraDelegate::corFundo(int recNo, bool selecionado, bool focado) const
+{
+    if (selecionado || focado)
+        return selecao_;
+    return recNo % 2 != 0 ? impar_ : par_;
+}
+
+void TListraDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                            const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    const bool selecionado = opt.state.testFlag(QStyle::State_Selected);
+    const bool focado = opt.state.testFlag(QStyle::State_HasFocus);
+    painter->fillRect(opt.rect, corFundo(index.row() + 1, selecionado, focado));
+    // the text is drawn black on the chosen colour, without the style's own
+    // highlight or focus frame
+    opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
+    opt.backgroundBrush = Qt::NoBrush;
+    opt.palette.setColor(QPalette::Text, Qt::black);
+    opt.palette.setColor(QPalette::HighlightedText, Qt::black);
+    const QWidget *w = opt.widget;
+    QStyle *st = w ? w->style() : QApplication::style();
+    st->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+}
+
+QTableView *CriaGradePesquisa(QWidget *parent, TGradePesquisaModel *model, TListraDelegate *delegate)
+{
+    auto *g = new QTableView(parent);
+    g->setObjectName(QStringLiteral("gridpesquisa"));
+    g->setProperty("Tag", 99);
+    g->setModel(model);
+    g->setItemDelegate(delegate);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setTabKeyNavigation(false);
+    g->setShowGrid(true);
+    g->setWordWrap(false);
+    g->setFrameShape(QFrame::Box);
+    g->setFrameShadow(QFrame::Plain);
+    QPalette pal = g->palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    g->setPalette(pal);
+
+    QHeaderView *h = g->horizontalHeader();
+    h->setVisible(true);
+    h->setSectionResizeMode(QHeaderView::Interactive);
+    h->setSectionsMovable(false);
+    h->setHighlightSections(false);
+    h->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    h->setStyleSheet(QStringLiteral(
+        "QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+        "stop:0 %1, stop:1 %2); color: white; font-family: Arial; font-size: 8pt; "
+        "border: 0px; border-right: 1px solid %2; border-bottom: 1px solid %2; padding-left: 2px; }")
+                           .arg(corTColor(0xA7A653).name(), corTColor(0x808040).name()));
+
+    QHeaderView *v = g->verticalHeader();
+    v->setVisible(true);
+    v->setSectionResizeMode(QHeaderView::Fixed);
+    v->setDefaultSectionSize(18);
+    v->setMinimumWidth(12);
+    v->setHighlightSections(false);
+
+    const auto &cols = model->colunas();
+    for (int i = 0; i < cols.size(); ++i) {
+        g->setColumnWidth(i, cols.at(i).largura);
+        g->setColumnHidden(i, !cols.at(i).visivel);
+    }
+    QObject::connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, model,
+                     [model](const QModelIndex &atual, const QModelIndex &) {
+                         if (atual.isValid())
+                             model->posicionaDataset(atual.row());
+                     });
+    return g;
+}
+
+namespace {
+// The fixed cells (row indicator, corner) in the grid's fixed colour.
+void corFixa(QTableView *g, const QColor &c)
+{
+    g->verticalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background: %1; color: black; border: 0px; "
+                       "border-right: 1px solid gray; border-bottom: 1px solid gray; }")
+            .arg(c.name()));
+    g->setStyleSheet(QStringLiteral("QTableCornerButton::section { background: %1; border: 0px; }")
+                         .arg(c.name()));
+}
+
+void centraNaTela(QWidget *w)
+{
+    QScreen *s = w->screen() ? w->screen() : QApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect area = s->availableGeometry();
+    const QRect f = w->frameGeometry();
+    w->move(area.center() - QPoint(f.width() / 2, f.height() / 2));
+}
+}
+
+// ---------------------------------------------------------------- entity search
+
+TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(QWidget *owner) : TFrmPesquisaEmpresa(dm->Conexao, owner) {}
+
+TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(plat::FbConnection &conexao, QWidget *owner)
+    : QDialog(owner), cdsLocEmpresa(conexao, QStringLiteral("cdsLocEmpresa"))
+{
+    monta();
+}
+
+TFrmPesquisaEmpresa::~TFrmPesquisaEmpresa()
+{
+    cdsLocEmpresa.close();
+    if (FrmPesquisaEmpresa == this)
+        FrmPesquisaEmpresa = nullptr;
+}
+
+void TFrmPesquisaEmpresa::monta()
+{
+    setObjectName(QStringLiteral("FrmPesquisaEmpresa"));
+    setWindowTitle(QStringLiteral("Pesquisa de Empresas"));
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    resize(517, 265);
+
+    model = new TGradePesquisaModel(cdsLocEmpresa,
+                                    {{QStringLiteral("EMPRESA"), QStringLiteral("EMPRESA"), 64, true},
+                                     {QStringLiteral("NOME"), QStringLiteral("NOME"), 346, true},
+                                     {QStringLiteral("CODAUDESP"), QStringLiteral("QUILMAR"), 64, false}},
+                                    this);
+    auto *listra = new TListraDelegate(corTColor(0xC5DADA), corTColor(0xF7F9F9), corTColor(0x6CB6FF), this);
+    gridpesquisa = CriaGradePesquisa(this, model, listra);
+    gridpesquisa->setFont(QFont(QStringLiteral("Tahoma"), 8));
+    corFixa(gridpesquisa, corTColor(0x736233));
+
+    auto *painel = new QWidget(this);
+    painel->setObjectName(QStringLiteral("Panel1"));
+    painel->setFixedHeight(45);
+    painel->setFont(QFont(QStringLiteral("Tahoma"), 8));
+
+    btnOk = new QPushButton(QStringLiteral("&Ok"), painel);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnOk->setDefault(true);
+    btnOk->setAttribute(Qt::WA_Hover);
+    btnOk->setStyleSheet(QStringLiteral(
+        "QPushButton#btnOk { border: 1px solid %1; background: %2; border-radius: 3px; padding: 3px 10px; }"
+        "QPushButton#btnOk:hover { border: 2px solid %1; background: white; }"
+        "QPushButton#btnOk:pressed { background: %3; }")
+                             .arg(corTColor(0x743C00).name(), corTColor(0xF0F4F4).name(),
+                                  corTColor(0xF0F4F4).darker(110).name()));
+    BitBtn1 = new QPushButton(QStringLiteral("&Voltar"), painel);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    if (DMImg) {
+        btnOk->setIcon(DMImg->ImgCadastro26x26.icon(0));
+        btnOk->setIconSize(DMImg->ImgCadastro26x26.tamanho());
+        BitBtn1->setIcon(DMImg->ImgGeral26x26.icon(2));
+        BitBtn1->setIconSize(DMImg->ImgGeral26x26.tamanho());
+    }
+
+    auto *hb = new QHBoxLayout(painel);
+    hb->setContentsMargins(8, 4, 8, 4);
+    hb->addStretch();
+    hb->addWidget(btnOk);
+    hb->addWidget(BitBtn1);
+
+    auto *vb = new QVBoxLayout(this);
+    vb->setContentsMargins(0, 0, 0, 0);
+    vb->setSpacing(0);
+    vb->addWidget(gridpesquisa, 1);
+    vb->addWidget(painel);
+
+    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(gridpesquisa, &QTableView::doubleClicked, this, [this](const QModelIndex &) { gridpesquisaDblClick(); });
+}
+
+void TFrmPesquisaEmpresa::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (e->spontaneous())
+        return;
+    centraNaTela(this);
+    FormShow();
+}
+
+void TFrmPesquisaEmpresa::FormShow()
+{
+    cdsLocEmpresa.close();
+    cdsLocEmpresa.setCommandText(QString::fromLatin1(SqlLocEmpresa));
+    cdsLocEmpresa.open();
+    model->recarrega();
+    if (model->rowCount() > 0)
+        gridpesquisa->setCurrentIndex(model->index(0, 0));
+    gridpesquisa->setFocus();
+}
+
+void TFrmPesquisaEmpresa::gridpesquisaDblClick()
+{
+    btnOk->click();
+}
+
+QString TFrmPesquisaEmpresa::campoAtual(const QString &nome) const
+{
+    if (!cdsLocEmpresa.active() || cdsLocEmpresa.eof())
+        return QString();
+    return cdsLocEmpresa.fieldByName(nome).asString();
+}
+
+QString TFrmPesquisaEmpresa::EMPRESA() const
+{
+    return campoAtual(QStringLiteral("EMPRESA"));
+}
+
+QString TFrmPesquisaEmpresa::NOME() const
+{
+    return campoAtual(QStringLiteral("NOME"));
+}

@@ -1,0 +1,84 @@
+#pragma once
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+
+class QFrame;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QToolButton;
+class QWidget;
+
+// The main window: banner, the left bar with the two tasks, the status bar,
+// and one task window at a time as a maximised child in the centre.
+class TFrmPrincipalCorvane : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFrmPrincipalCorvane(QWidget *owner = nullptr);
+    ~TFrmPrincipalCorvane() override;
+
+    // How the task windows are created (a window with no parent; the frame
+    // makes it its child). Defaults: the generation window, and an empty
+    // stand-in for the configuration window. Tests put fakes here.
+    using FabricaJanela = std::function<QWidget *()>;
+    static FabricaJanela CriaGeraArquivoXML;
+    static FabricaJanela CriaConfig;
+    // What "Sair" without a task window does: ends the program (tests
+    // replace it).
+    static std::function<void()> TerminaPrograma;
+
+    // The program's version as major.minor.release.build.
+    static QString VersaoExe();
+    // Width of each side panel for a window W pixels wide: half of what
+    // exceeds 1024, rounded, never below 0.
+    static int LarguraPaineisLaterais(int larguraJanela);
+
+    // Handlers.
+    void FormCreate();
+    void FormShow();
+    void FormResize();
+    void FormPaint();
+    void spSairClick();
+    void btnGerarClick();
+    void btnConfigClick();
+
+    // Text of status panel 0 (year), 1 (client), 2 (version), 3 (user).
+    QString TextoPainel(int i) const;
+    // The task window showing (its widget), or null.
+    QWidget *JanelaAtiva() const;
+
+    QWidget *painel2;
+    QWidget *Panel14;
+    QLabel *Image1;
+    QWidget *Panel15;
+    QWidget *Panel13;
+    QToolButton *spSair;
+    QWidget *Barra;
+    QWidget *RzGroupBar1;
+    QWidget *RzGroup1;
+    QToolButton *btnGerar;
+    QToolButton *btnConfig;
+    QWidget *Panel1;
+    QLabel *Image2;
+    QLabel *PainelStatus[4];
+    QWidget *PLeft;
+    QWidget *PRight;
+    QWidget *PCenter;
+    QMdiArea *mdi;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *obj, QEvent *e) override;
+
+private:
+    void abreJanelaTarefa(const FabricaJanela &fabrica);
+    // Closes and destroys the visible task window; false when it refused
+    // to close (a generation run still going on).
+    bool fechaJanelaAtiva();
+    QMdiSubWindow *filhaAtiva() const;
+};
+
+extern TFrmPrincipalCorvane *FrmPrincipalCorvane;

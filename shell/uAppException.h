@@ -1,0 +1,85 @@
+#pragma once
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QObject>
+#include <QString>
+#include <exception>
+#include <functional>
+#include <stdexcept>
+
+// A text that could not be converted to a number or a date.
+class EConvertError : public std::runtime_error {
+public:
+    explicit EConvertError(const QString &texto)
+        : std::runtime_error(texto.toStdString()), texto_(texto) {}
+    const QString &texto() const { return texto_; }
+
+private:
+    QString texto_;
+};
+
+// The kinds of error the handler tells apart.
+enum class TipoErro {
+    Dataset,        // the dataset layer itself: fields, datasets, providers
+    Conversao,      // a text that is not a number or a date
+    ViolacaoAcesso, // invalid memory access
+    ConexaoPerdida, // the database server can no longer be reached
+    Outro,          // everything else, the database server's errors among them
+};
+
+// What the handler does with one error.
+struct Classificacao {
+    bool mostra = false;   // false: the error is dropped without a box
+    QString titulo;
+    plat::MsgIcon icone = plat::MsgIcon::Information;
+    QString texto;
+    bool reconecta = false; // reopen the accounting connection after the box
+};
+
+// Turns an error into the box the user sees.
+Classificacao ClassificaErro(TipoErro tipo, const QString &texto, bool depurador = false);
+
+// Kind and text of a caught exception. ProgramEnd is rethrown.
+struct ErroLido {
+    TipoErro tipo = TipoErro::Outro;
+    QString texto;
+};
+ErroLido LeErro(std::exception_ptr erro);
+
+// Owner of the application's exception handler; never shown.
+class TfrmAppException : public QObject {
+    Q_OBJECT
+public:
+    explicit TfrmAppException(QObject *owner = nullptr);
+
+    // Shows at most one box for the error and, when the database server was
+    // lost, reopens the accounting connection afterwards.
+    void AppException(std::exception_ptr erro);
+
+    // Form settings kept from the designer; the form is never shown.
+    QString Caption = QStringLiteral("frmAppException");
+    int ClientWidth = 234;
+    int ClientHeight = 160;
+};
+
+extern TfrmAppException *frmAppException;
+
+// Creates the handler once and makes it the application's exception handler.
+void AtivaTratamentoExcecao();
+
+// Reports an exception that nothing caught: through the installed handler, or
+// as a plain error box before it is installed. ProgramEnd is rethrown.
+void TrataExcecao(std::exception_ptr erro);
+
+// How the handler reopens the accounting connection after a lost connection;
+// the main data module installs it. An empty function means nothing to reopen.
+void setReconectaConexao(std::function<void()> reconecta);
+
+// The application object: exceptions thrown by event handlers reach the
+// installed handler instead of unwinding through the event loop.
+class TApplication : public QApplication {
+public:
+    TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+    bool notify(QObject *receiver, QEvent *event) override;
+};

@@ -1,0 +1,51 @@
+#include "shell/udm_Config.h"
+
+#include "shell/BaseDados.h"
+
+#include "platform/FbConnection.h"
+
+Tdm_Config *dm_Config = nullptr;
+
+Tdm_Config::Tdm_Config(QObject *owner) : Tdm_Config(dm->Conexao, owner) {}
+
+Tdm_Config::Tdm_Config(plat::FbConnection &conexao, QObject *owner)
+    : QObject(owner),
+      cdsA(conexao, QStringLiteral("cdsA")),
+      qrAtualiza(conexao, QStringLiteral("qrAtualiza"))
+{
+}
+
+Tdm_Config::~Tdm_Config()
+{
+    if (dm_Config == this)
+        dm_Config = nullptr;
+}
+
+QString Tdm_Config::ACHA_GRUPO(const QString &TABELA, const QString &GRUPO)
+{
+    Q_UNUSED(TABELA);
+    QString acumulado;
+    cdsA.close();
+    // The code reaches the database only as a bound whole number: a code
+    // that is not one cannot name a group.
+    bool ok = false;
+    const qint64 grupo = GRUPO.trimmed().toLongLong(&ok);
+    if (!ok)
+        return QString();
+    cdsA.setCommandText(QStringLiteral("select EMPRESA from TABEMPREL WHERE GRUPO = ?"));
+    cdsA.setParams({QVariant(grupo)});
+    cdsA.open();
+    // cdsA is shared: its next user starts without this parameter
+    cdsA.setParams({});
+    for (; !cdsA.eof(); cdsA.next())
+        acumulado += QStringLiteral(" , ") + cdsA.fieldByName(QStringLiteral("EMPRESA")).asString();
+    if (acumulado.isEmpty())
+        return QString();
+    return QLatin1Char('(') + acumulado.mid(3).trimmed() + QLatin1Char(')');
+}
+
+int Tdm_Config::ExecutaAtualiza(const QVariantList &params)
+{
+    qrAtualiza.close();
+    return qrAtualiza.connection().execute(qrAtualiza.commandText(), params);
+}

@@ -1,0 +1,145 @@
+#include "platform/Paths.h"
+#include "shell/BaseDados.h"
+#include "shell/Corvane.h"
+#include "support/FixtureDb.h"
+#include "support/MessageRecorder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+// A fixture installation: both databases, a Tavrik.INI, and the program
+// "installed" in the same folder.
+struct Instalacao {
+    explicit Instalacao(const QVariant &script, bool comLinhaVersao = true, const QStringList &ini = {})
+    {
+        fx.run(QStringLiteral("INSERT INTO CADCLI (MEXER, EST, CLNT1, PCASP) VALUES ('2024', 'PR', 'MUNICIPIO', 'S');\n"));
+        if (comLinhaVersao)
+            fx.conn().execute(QStringLiteral("INSERT INTO VERSAO (NROSCRIPT) VALUES (?)"), {script});
+        fx.pcasp().execute(QStringLiteral("INSERT INTO ESTADOS_PCASP (UF, UTILIZA_RECEITA_PADRAO, UTILIZA_DESPESA_PADRAO, "
+                                          "UTILIZA_PLANO_PADRAO, EXERC_INICIAL) VALUES ('PR', 'N', 'N', 'N', '2013')"));
+        fx.writeIni(ini);
+        fx.detach();
+        plat::setProgramPath(fx.dir() + QStringLiteral("corvane"));
+    }
+    ~Instalacao()
+    {
+        FinalizaAplicacao();
+        plat::setProgramPath(QString());
+    }
+    FixtureDb fx;
+};
+
+const QString kAtencao = QStringLiteral("Atenção");
+QString mensagemPortao(const QString &atual)
+{
+    return QStringLiteral("Para utilizar essa versão do Dereruv IDA! É necessário ATUALIZAR O TABDEF no mínimo para o "
+                          "script 10974 !\rO script atual do seu banco de dados é ")
+        + atual + QStringLiteral(".\rO módulo será finalizado!");
+}
+}
+
+TEST(Inicio, SchemaGate)
+{
+    struct Caso {
+        QVariant script;
+        bool linha;
+        bool passa;
+        QString atual;
+    };
+    const Caso casos[] = {
+        {10974, true, true, {}},
+        {11000, true, true, {}},
+        {10973, true, false, QStringLiteral("10973")},
+        {QVariant(), true, false, QString()}, // null reads as 0, shown empty
+        {QVariant(), false, false, QString()}, // no row at all
+    };
+    for (const Caso &c : casos) {
+        Instalacao inst(c.script, c.linha);
+        MessageRecorder rec;
+        EXPECT_EQ(IniciaAplicacao(nullptr), c.passa) << c.script.toString().toStdString() << rec.texts().join(QStringLiteral(" / ")).toStdString();
+        ASSERT_NE(dm, nullptr);
+        EXPECT_NE(dm->PCASP_OBJ, nullptr);
+        EXPECT_EQ(dm->qrCliente.fieldByName(QStringLiteral("clnt1")).asString(), QStringLiteral("MUNICIPIO"));
+        EXPECT_EQ(Ano, QStringLiteral("2024"));
+        if (c.passa) {
+            EXPECT_TRUE(rec.messages.isEmpty());
+            EXPECT_TRUE(dm->Conexao.connected());
+        } else {
+            ASSERT_EQ(rec.messages.size(), 1);
+            EXPECT_EQ(rec.messages[0].caption, kAtencao);
+            EXPECT_EQ(rec.messages[0].text, mensagemPortao(c.atual));
+            EXPECT_FALSE(dm->Conexao.connected());
+        }
+    }
+}
+
+TEST(Inicio, FatalMessagesEndTheProgramAfterOneMessage)
+{
+    const QString semAno = QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
+    const QString semPcasp =
+        QStringLiteral("Base de Dados do sistema não encontrada TCE_PCASP.FDB!!! O Sistema será finalizado.");
+    struct Caso {
+        const char *nome;
+        QStringList ini;
+        bool removePcasp;
+        QString texto;
+    };
+    const Caso casos[] = {
+        {"year database missing", {QStringLiteral("Ano=2023")}, false, semAno},
+        {"year not four digits", {QStringLiteral("Ano=../2024")}, false, semAno},
+        {"chart-of-accounts database missing", {}, true, semPcasp},
+    };
+    for (const Caso &c : casos) {
+        Instalacao inst(11000, true, c.ini);
+        if (c.removePcasp)
+            ASSERT_TRUE(QFile::remove(inst.fx.pcaspPath()));
+        MessageRecorder rec;
+        EXPECT_THROW(IniciaAplicacao(nullptr), ProgramEnd) << c.nome;
+        ASSERT_EQ(rec.messages.size(), 1) << c.nome;
+        EXPECT_EQ(rec.messages[0].caption, QStringLiteral("Erro na Base de Dados"));
+        EXPECT_EQ(rec.messages[0].icon, plat::MsgIcon::Error);
+        EXPECT_EQ(rec.messages[0].text, c.texto) << c.nome;
+    }
+}
+
+TEST(Inicio, MissingClientLibraryForTheChartOfAccounts)
+{
+    Instalacao inst(11000, true, {QStringLiteral("DLL=/nonexistent/libfbclient.so")});
+    Tdm modulo;
+    MessageRecorder rec;
+    EXPECT_THROW(modulo.ConexaoPCASPBeforeConnect(modulo.ConexaoPCASP), ProgramEnd);
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_TRUE(rec.messages[0].text.startsWith(QStringLiteral(
+        "Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado (dbxfb.dlll) !!! \r\rSOLUÇÃO:\r")));
+    EXPECT_TRUE(rec.messages[0].text.endsWith(QStringLiteral("\"Biblioteca para Conexão Nova\" .\r\rO Sistema será finalizado.")));
+}
+
+TEST(Inicio, ClientLibraryDefaultsAndDatabaseParameters)
+{
+    Instalacao inst(11000);
+    Tdm modulo;
+    modulo.ConexaoBeforeConnect(modulo.Conexao);
+    EXPECT_EQ(modulo.Conexao.vendorLib(), QStringLiteral("gds32.DLL"));
+    EXPECT_EQ(modulo.Conexao.database(), inst.fx.accountingPath());
+    modulo.ConexaoPCASPBeforeConnect(modulo.ConexaoPCASP);
+    EXPECT_EQ(modulo.ConexaoPCASP.vendorLib(), QStringLiteral("FBCLIENT.DLL"));
+    EXPECT_EQ(modulo.ConexaoPCASP.database(), inst.fx.pcaspPath());
+    EXPECT_EQ(modulo.ConexaoPCASP.charSet(), QStringLiteral("WIN1252"));
+}
+
+TEST(Inicio, FailingClassificationObjectIsReportedAndStartUpGoesOn)
+{
+    Instalacao inst(11000);
+    {
+        plat::FbConnection c;
+        c.setDatabase(inst.fx.pcaspPath());
+        c.setUser(QStringLiteral("SYSDBA"));
+        c.execute(QStringLiteral("DROP TABLE ESTADOS_PCASP"));
+    }
+    MessageRecorder rec;
+    EXPECT_TRUE(IniciaAplicacao(nullptr));
+    EXPECT_EQ(dm->PCASP_OBJ, nullptr);
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_TRUE(rec.messages[0].text.contains(QStringLiteral("ESTADOS_PCASP"))) << rec.messages[0].text.toStdString();
+}

@@ -1,0 +1,254 @@
+#include "platform/Paths.h"
+#include "platform/Regional.h"
+#include "shell/BaseDados.h"
+#include "shell/PrincipalCorvane.h"
+#include "support/FixtureDb.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+// A task window that can refuse to close, as the generation window does
+// while a run is going on.
+class JanelaFalsa : public QWidget {
+public:
+    bool recusa = false;
+    QLineEdit *campo = new QLineEdit(this);
+
+protected:
+    void closeEvent(QCloseEvent *e) override
+    {
+        if (recusa)
+            e->ignore();
+        else
+            e->accept();
+    }
+};
+
+class Principal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dmSalvo = dm;
+        dm = nullptr;
+        gerarSalvo = TFrmPrincipalCorvane::CriaGeraArquivoXML;
+        configSalvo = TFrmPrincipalCorvane::CriaConfig;
+        terminaSalvo = TFrmPrincipalCorvane::TerminaPrograma;
+        TFrmPrincipalCorvane::CriaGeraArquivoXML = [this] { return nova(QStringLiteral("gerar")); };
+        TFrmPrincipalCorvane::CriaConfig = [this] { return nova(QStringLiteral("config")); };
+        TFrmPrincipalCorvane::TerminaPrograma = [this] { ++terminou; };
+    }
+    void TearDown() override
+    {
+        TFrmPrincipalCorvane::CriaGeraArquivoXML = gerarSalvo;
+        TFrmPrincipalCorvane::CriaConfig = configSalvo;
+        TFrmPrincipalCorvane::TerminaPrograma = terminaSalvo;
+        dm = dmSalvo;
+        plat::setProgramPath(QString());
+    }
+    QWidget *nova(const QString &nome)
+    {
+        auto *j = new JanelaFalsa;
+        j->setObjectName(nome);
+        criadas.append(j);
+        return j;
+    }
+    static void esvazia()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+        }
+    }
+
+    Tdm *dmSalvo = nullptr;
+    TFrmPrincipalCorvane::FabricaJanela gerarSalvo, configSalvo;
+    std::function<void()> terminaSalvo;
+    QList<QPointer<JanelaFalsa>> criadas;
+    int terminou = 0;
+};
+}
+
+TEST_F(Principal, OneTaskWindowAtATimeAndSair)
+{
+    TFrmPrincipalCorvane w;
+    w.show();
+    esvazia();
+    EXPECT_TRUE(w.PCenter->isVisible());
+    EXPECT_EQ(w.JanelaAtiva(), nullptr);
+
+    w.btnGerar->click();
+    ASSERT_EQ(criadas.size(), 1);
+    EXPECT_EQ(w.JanelaAtiva(), criadas[0].data());
+    EXPECT_TRUE(w.PCenter->isHidden());
+    EXPECT_TRUE(w.mdi->currentSubWindow()->isMaximized());
+
+    // "Configurações" while the generation window shows destroys it first
+    w.btnConfig->click();
+    ASSERT_EQ(criadas.size(), 2);
+    EXPECT_TRUE(criadas[0].isNull());
+    EXPECT_EQ(w.JanelaAtiva(), criadas[1].data());
+    EXPECT_EQ(w.mdi->subWindowList().size(), 1);
+
+    // "Sair" with a task window closes and destroys it; the program goes on
+    w.spSair->click();
+    EXPECT_TRUE(criadas[1].isNull());
+    EXPECT_EQ(terminou, 0);
+    EXPECT_TRUE(w.mdi->subWindowList().isEmpty());
+    esvazia();
+    EXPECT_TRUE(w.PCenter->isVisible()); // back at the next paint
+
+    // "Sair" without one ends the program
+    w.spSair->click();
+    EXPECT_EQ(terminou, 1);
+}
+
+TEST_F(Principal, ChildRefusingToCloseIsKept)
+{
+    TFrmPrincipalCorvane w;
+    w.show();
+    w.btnGerar->click();
+    ASSERT_EQ(criadas.size(), 1);
+    criadas[0]->recusa = true;
+
+    w.btnConfig->click();
+    w.spSair->click();
+    esvazia();
+    EXPECT_FALSE(criadas[0].isNull());
+    EXPECT_EQ(criadas.size(), 1);
+    EXPECT_EQ(w.JanelaAtiva(), criadas[0].data());
+    EXPECT_EQ(terminou, 0);
+
+    criadas[0]->recusa = false;
+    w.spSair->click();
+    EXPECT_TRUE(criadas[0].isNull());
+}
+
+TEST_F(Principal, ChildFreeingItselfTakesItsFrameAlong)
+{
+    TFrmPrincipalCorvane w;
+    w.show();
+    w.btnGerar->click();
+    ASSERT_EQ(criadas.size(), 1);
+    criadas[0]->setAttribute(Qt::WA_DeleteOnClose);
+    criadas[0]->close();
+    esvazia();
+    EXPECT_TRUE(criadas[0].isNull());
+    EXPECT_TRUE(w.mdi->subWindowList().isEmpty());
+    EXPECT_TRUE(w.PCenter->isVisible());
+    w.spSair->click();
+    EXPECT_EQ(terminou, 1);
+}
+
+TEST_F(Principal, EscapeOnTheFrameEndsTheProgram)
+{
+    TFrmPrincipalCorvane w;
+    w.show();
+    w.btnGerar->click();
+    ASSERT_EQ(criadas.size(), 1);
+    // Esc typed in a task window is that window's own key
+    criadas[0]->campo->setFocus();
+    QTest::keyClick(criadas[0]->campo, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+
+    w.spSair->click();
+    w.setFocus();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(Principal, SidePanelWidths)
+{
+    struct Caso {
+        int largura, lateral;
+    };
+    for (const Caso &c : {Caso{1224, 100}, Caso{1024, 0}, Caso{1025, 1}, Caso{1226, 101}, Caso{800, 0}})
+        EXPECT_EQ(TFrmPrincipalCorvane::LarguraPaineisLaterais(c.largura), c.lateral) << c.largura;
+
+    TFrmPrincipalCorvane w;
+    w.setWindowState(Qt::WindowNoState);
+    w.show();
+    for (const Caso &c : {Caso{1224, 100}, Caso{1024, 0}, Caso{800, 0}}) {
+        w.resize(c.largura - (w.frameGeometry().width() - w.width()), 700);
+        esvazia();
+        EXPECT_EQ(w.PLeft->width(), c.lateral) << c.largura;
+        EXPECT_EQ(w.PRight->width(), c.lateral) << c.largura;
+    }
+}
+
+TEST_F(Principal, CaptionAndStatusPanels)
+{
+    const QString versao = TFrmPrincipalCorvane::VersaoExe();
+    EXPECT_EQ(versao.split(QLatin1Char('.')).size(), 4) << versao.toStdString();
+    EXPECT_TRUE(versao.startsWith(plat::programVersion())) << versao.toStdString();
+
+    QTemporaryDir pasta;
+    const QString exe = pasta.filePath(QStringLiteral("corvane"));
+    {
+        QFile f(exe);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QDateTime quando(QDate(2021, 3, 4), QTime(5, 6, 7));
+    {
+        QFile f(exe);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(quando, QFileDevice::FileModificationTime));
+    }
+    plat::Regional r = plat::Regional::portuguese();
+    const plat::Regional antes = plat::regional();
+    plat::setRegional(r);
+    plat::setProgramPath(exe);
+    {
+        TFrmPrincipalCorvane w;
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Tavrik 8.0 - MODULO Corvane - Atualizado dia ")
+                                       + quando.toString(r.shortDateFormat + QStringLiteral(" hh:mm:ss"))
+                                       + QStringLiteral("   Versão : ") + versao);
+    }
+    plat::setProgramPath(pasta.filePath(QStringLiteral("nao-existe")));
+    {
+        TFrmPrincipalCorvane w;
+        EXPECT_FALSE(w.windowTitle().contains(QStringLiteral("Atualizado")));
+        EXPECT_TRUE(w.windowTitle().contains(QStringLiteral("Tribunal de Contas do Estado")));
+        // the version and user panels are set all the same
+        EXPECT_EQ(w.TextoPainel(2), QStringLiteral("Versão : ") + versao);
+        EXPECT_EQ(w.TextoPainel(3), QStringLiteral("Usuário: ") + QCoreApplication::arguments().value(2));
+    }
+    plat::setRegional(antes);
+}
+
+TEST_F(Principal, ShowingReadsYearAndClientAndClosesTheTable)
+{
+    FixtureDb fx;
+    fx.run(QStringLiteral("INSERT INTO CADCLI (MEXER, EST, CLNT1, PCASP) VALUES ('2024', 'PR', 'MUNICIPIO DE TESTE', 'S');\n"));
+    fx.detach();
+    Tdm modulo;
+    modulo.Conexao.setBeforeConnect({});
+    modulo.Conexao.setDatabase(fx.accountingPath());
+    modulo.Conexao.setUser(QStringLiteral("SYSDBA"));
+    dm = &modulo;
+    Ano = QStringLiteral("1999");
+    {
+        TFrmPrincipalCorvane w;
+        w.show();
+        EXPECT_EQ(Ano, QStringLiteral("2024"));
+        EXPECT_EQ(w.TextoPainel(0), QStringLiteral("2024"));
+        EXPECT_EQ(w.TextoPainel(1), QStringLiteral("MUNICIPIO DE TESTE"));
+        EXPECT_FALSE(modulo.qrCliente.active());
+        EXPECT_TRUE(modulo.Conexao.connected());
+    }
+    // closing the main window lets go of the accounting database
+    EXPECT_FALSE(modulo.Conexao.connected());
+    dm = nullptr;
+}

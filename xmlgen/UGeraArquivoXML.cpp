@@ -1,0 +1,445 @@
+#include "xmlgen/UGeraArquivoXML.h"
+
+#include "platform/MessageBox.h"
+#include "shell/Funcoes.h"
+#include "shell/LocalizaEmpGrupo.h"
+#include "shell/LocalizaEmpresa.h"
+#include "shell/uAppException.h"
+#include "xmlgen/udmGeraArqXML.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QtMath>
+
+TfrmGeraArquivoXML *frmGeraArquivoXML = nullptr;
+
+QString PastaPadraoXML()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("C:\\XML\\");
+#else
+    return QDir::toNativeSeparators(QDir::homePath() + QStringLiteral("/XML/"));
+#endif
+}
+
+namespace {
+
+// A flag on a pole, in the given colour.
+QIcon Bandeira(const QColor &cor)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(90, 90, 90), 1.5));
+    p.drawLine(QPointF(3.5, 1), QPointF(3.5, 15));
+    QPainterPath pano;
+    pano.moveTo(4, 2);
+    pano.cubicTo(7, 0.5, 10, 3.5, 14, 2);
+    pano.lineTo(14, 9);
+    pano.cubicTo(10, 10.5, 7, 7.5, 4, 9);
+    pano.closeSubpath();
+    p.setPen(QPen(QColor(60, 60, 60), 1));
+    p.setBrush(cor);
+    p.drawPath(pano);
+    return QIcon(pm);
+}
+
+// A grey gear wheel.
+QIcon Engrenagem()
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath roda;
+    const QPointF c(8, 8);
+    for (int i = 0; i < 16; ++i) {
+        const double a = i * M_PI / 8;
+        const double r = (i % 2 == 0) ? 7.5 : 5.5;
+        const QPointF pt(c.x() + r * qCos(a), c.y() + r * qSin(a));
+        if (i == 0)
+            roda.moveTo(pt);
+        else
+            roda.lineTo(pt);
+    }
+    roda.closeSubpath();
+    QPainterPath furo;
+    furo.addEllipse(c, 2.2, 2.2);
+    p.setPen(QPen(QColor(80, 80, 80), 1));
+    p.setBrush(QColor(150, 150, 150));
+    p.drawPath(roda.subtracted(furo));
+    return QIcon(pm);
+}
+
+void Protegido(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (...) {
+        TrataExcecao(std::current_exception());
+    }
+}
+
+} // namespace
+
+TfrmGeraArquivoXML::TfrmGeraArquivoXML(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmGeraArquivoXML"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Gera Arquivo XML"));
+    frmGeraArquivoXML = this;
+
+    imagens_ = {Bandeira(Qt::red), Bandeira(QColor(0, 160, 0)), Engrenagem(), Bandeira(Qt::white)};
+
+    // Month and mode.
+    grpMes = new QGroupBox(QStringLiteral(" Mês de Referência "), this);
+    cboMes = new QComboBox(grpMes);
+    cboMes->setObjectName(QStringLiteral("cboMes"));
+    cboMes->addItems({QStringLiteral("01 - Janeiro"), QStringLiteral("02 - Fevereiro"), QStringLiteral("03 - Março"),
+                      QStringLiteral("04 - Abril"), QStringLiteral("05 - Maio"), QStringLiteral("06 - Junho"),
+                      QStringLiteral("07 - Julho"), QStringLiteral("08 - Agosto"), QStringLiteral("09 - Setembro"),
+                      QStringLiteral("10 - Outubro"), QStringLiteral("11 - Novembro"),
+                      QStringLiteral("12 - Dezembro")});
+    cboMes->setCurrentIndex(-1);
+    cboMes->setMaxVisibleItems(12);
+    (new QVBoxLayout(grpMes))->addWidget(cboMes);
+
+    grpGeraDelvoPor = new QGroupBox(QStringLiteral("Gerar Delvo por:"), this);
+    cbGeraDelvoPor = new QComboBox(grpGeraDelvoPor);
+    cbGeraDelvoPor->setObjectName(QStringLiteral("cbGeraDelvoPor"));
+    cbGeraDelvoPor->addItems({QStringLiteral("ENTIDADE"), QStringLiteral("GRUPO DE ENTIDADE")});
+    cbGeraDelvoPor->setCurrentIndex(-1);
+    (new QVBoxLayout(grpGeraDelvoPor))->addWidget(cbGeraDelvoPor);
+
+    // Entity and group panels share one place.
+    PAINELEMPRESA = new QGroupBox(QStringLiteral("Entidade"), this);
+    edEmpresa = new QLineEdit(PAINELEMPRESA);
+    edEmpresa->setObjectName(QStringLiteral("edEmpresa"));
+    edEmpresa->setMaximumWidth(80);
+    btnEntidade = new QToolButton(PAINELEMPRESA);
+    btnEntidade->setObjectName(QStringLiteral("btnEntidade"));
+    btnEntidade->setText(QStringLiteral("..."));
+    lblNome = new QLabel(PAINELEMPRESA);
+    lblNome->setObjectName(QStringLiteral("lblNome"));
+    auto *le = new QHBoxLayout(PAINELEMPRESA);
+    le->addWidget(edEmpresa);
+    le->addWidget(btnEntidade);
+    le->addWidget(lblNome, 1);
+
+    PAINELGRUPO = new QGroupBox(QStringLiteral("Grupo de Entidade"), this);
+    edgrupo = new QLineEdit(PAINELGRUPO);
+    edgrupo->setObjectName(QStringLiteral("edgrupo"));
+    edgrupo->setMaximumWidth(80);
+    spGrupo = new QToolButton(PAINELGRUPO);
+    spGrupo->setObjectName(QStringLiteral("spGrupo"));
+    spGrupo->setText(QStringLiteral("..."));
+    LBLGRUPO = new QLabel(PAINELGRUPO);
+    LBLGRUPO->setObjectName(QStringLiteral("LBLGRUPO"));
+    auto *lg = new QHBoxLayout(PAINELGRUPO);
+    lg->addWidget(edgrupo);
+    lg->addWidget(spGrupo);
+    lg->addWidget(LBLGRUPO, 1);
+
+    // Output folder.
+    grpCaminho = new QGroupBox(QStringLiteral(" Salvo Arquivos em: "), this);
+    edCaminho = new QLineEdit(PastaPadraoXML(), grpCaminho);
+    edCaminho->setObjectName(QStringLiteral("edCaminho"));
+    btnAbrir = new QPushButton(QStringLiteral("..."), grpCaminho);
+    btnAbrir->setObjectName(QStringLiteral("btnAbrir"));
+    auto *lc = new QHBoxLayout(grpCaminho);
+    lc->addWidget(edCaminho, 1);
+    lc->addWidget(btnAbrir);
+
+    lblStatus = new QLabel(QStringLiteral("..."), this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblArq = new QLabel(this);
+    lblArq->setObjectName(QStringLiteral("lblArq"));
+    GParte = new QProgressBar(this);
+    GParte->setObjectName(QStringLiteral("GParte"));
+    GTodos = new QProgressBar(this);
+    GTodos->setObjectName(QStringLiteral("GTodos"));
+    for (QProgressBar *b : {GParte, GTodos}) {
+        b->setRange(0, 1);
+        b->setValue(0);
+        b->setTextVisible(false);
+    }
+
+    btnGeraArq = new QPushButton(QStringLiteral("Gerar Arquivos"), this);
+    btnGeraArq->setObjectName(QStringLiteral("btnGeraArq"));
+    BitParar = new QPushButton(QStringLiteral("Cancelar"), this);
+    BitParar->setObjectName(QStringLiteral("BitParar"));
+
+    // Pages: the status list with its legend, and the (always empty) errors.
+    PageControl = new QTabWidget(this);
+    tsGerador = new QWidget;
+    tsGerador->setObjectName(QStringLiteral("tsGerador"));
+    lstStatus = new QTreeWidget(tsGerador);
+    lstStatus->setObjectName(QStringLiteral("lstStatus"));
+    lstStatus->setColumnCount(5);
+    lstStatus->setHeaderLabels({QStringLiteral("Arquivo Gerado"), QStringLiteral("Linhas"), QStringLiteral("Data"),
+                                QStringLiteral("Tamanho"), QStringLiteral("Arquivo Gerado em...")});
+    const int larguras[5] = {330, 75, 90, 95, 200};
+    for (int i = 0; i < 5; ++i)
+        lstStatus->setColumnWidth(i, larguras[i]);
+    lstStatus->header()->setStretchLastSection(false);
+    lstStatus->setRootIsDecorated(false);
+    lstStatus->setItemsExpandable(false);
+    lstStatus->setUniformRowHeights(true);
+    lstStatus->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstStatus->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstStatus->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstStatus->setIconSize(QSize(16, 16));
+
+    auto *legenda = new QHBoxLayout;
+    const std::pair<int, const char *> itens[4] = {{GeradoComSucesso, "Gerado com Sucesso"},
+                                                   {DadosIncorretos, "Dados incorretos no arquivo"},
+                                                   {SendoPreenchido, "Sendo Preenchido"},
+                                                   {NenhumaInformacao, "Nenhuma Informação Encontrada"}};
+    for (const auto &[indice, texto] : itens) {
+        auto *img = new QLabel(tsGerador);
+        img->setPixmap(imagens_.at(indice).pixmap(16, 16));
+        legenda->addWidget(img);
+        legenda->addWidget(new QLabel(QString::fromUtf8(texto), tsGerador));
+        legenda->addSpacing(16);
+    }
+    legenda->addStretch(1);
+    auto *lt = new QVBoxLayout(tsGerador);
+    lt->addWidget(lstStatus, 1);
+    lt->addLayout(legenda);
+
+    tsErro = new QWidget;
+    tsErro->setObjectName(QStringLiteral("tsErro"));
+    mErro = new QPlainTextEdit(tsErro);
+    mErro->setObjectName(QStringLiteral("mErro"));
+    (new QVBoxLayout(tsErro))->addWidget(mErro);
+
+    PageControl->addTab(tsGerador, QStringLiteral("Geração de Arquivos"));
+    PageControl->addTab(tsErro, QStringLiteral("Erros"));
+    PageControl->setTabVisible(1, false);
+    PageControl->setCurrentWidget(tsGerador);
+
+    // Layout of the window.
+    auto *topo = new QGridLayout;
+    topo->addWidget(grpMes, 0, 0);
+    topo->addWidget(grpGeraDelvoPor, 0, 1);
+    topo->addWidget(PAINELEMPRESA, 1, 0, 1, 2);
+    topo->addWidget(PAINELGRUPO, 1, 0, 1, 2);
+    topo->addWidget(grpCaminho, 2, 0, 1, 2);
+    auto *botoes = new QHBoxLayout;
+    botoes->addWidget(lblStatus, 1);
+    botoes->addWidget(btnGeraArq);
+    botoes->addWidget(BitParar);
+    auto *principal = new QVBoxLayout(this);
+    principal->addLayout(topo);
+    principal->addWidget(lblArq);
+    principal->addWidget(GParte);
+    principal->addWidget(GTodos);
+    principal->addLayout(botoes);
+    principal->addWidget(PageControl, 1);
+
+    PAINELGRUPO->hide();
+
+    connect(cbGeraDelvoPor, &QComboBox::currentIndexChanged, this, [this] { cbGeraDelvoPorChange(); });
+    connect(btnEntidade, &QToolButton::clicked, this, [this] { Protegido([this] { btnEntidadeClick(); }); });
+    connect(spGrupo, &QToolButton::clicked, this, [this] { Protegido([this] { spGrupoClick(); }); });
+    connect(btnGeraArq, &QPushButton::clicked, this, [this] { Protegido([this] { btnGeraArqClick(); }); });
+    for (QLineEdit *e : {edEmpresa, edgrupo, edCaminho})
+        e->installEventFilter(this);
+}
+
+TfrmGeraArquivoXML::~TfrmGeraArquivoXML()
+{
+    if (frmGeraArquivoXML == this)
+        frmGeraArquivoXML = nullptr;
+}
+
+bool TfrmGeraArquivoXML::ModoGrupo() const
+{
+    return cbGeraDelvoPor->currentIndex() == 1;
+}
+
+void TfrmGeraArquivoXML::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (!mostrada_) {
+        mostrada_ = true;
+        FormShow();
+    }
+}
+
+void TfrmGeraArquivoXML::closeEvent(QCloseEvent *e)
+{
+    // The run uses this window to the end: a close asked for meanwhile is
+    // refused (the window is freed once closed).
+    if (dmGeraArqXML && dmGeraArqXML->EmExecucao()) {
+        e->ignore();
+        return;
+    }
+    QWidget::closeEvent(e);
+}
+
+bool TfrmGeraArquivoXML::eventFilter(QObject *obj, QEvent *e)
+{
+    if (e->type() == QEvent::FocusOut) {
+        // Leaving the field for another control of this window; focus lost
+        // to a box or another window is no exit.
+        const Qt::FocusReason r = static_cast<QFocusEvent *>(e)->reason();
+        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && !emSaida_) {
+            emSaida_ = true;
+            if (obj == edEmpresa)
+                Protegido([this] { edEmpresaExit(); });
+            else if (obj == edgrupo)
+                Protegido([this] { edgrupoExit(); });
+            else if (obj == edCaminho)
+                Protegido([this] { edCaminhoExit(); });
+            emSaida_ = false;
+        }
+    }
+    return QWidget::eventFilter(obj, e);
+}
+
+void TfrmGeraArquivoXML::FormShow()
+{
+    cbGeraDelvoPor->setCurrentIndex(0);
+    cbGeraDelvoPorChange();
+}
+
+void TfrmGeraArquivoXML::cbGeraDelvoPorChange()
+{
+    const bool grupo = ModoGrupo();
+    PAINELGRUPO->setVisible(grupo);
+    PAINELEMPRESA->setVisible(!grupo);
+}
+
+void TfrmGeraArquivoXML::btnEntidadeClick()
+{
+    {
+        TFrmPesquisaEmpresa dlg(dmGeraArqXML->cdsCampos.connection(), this);
+        if (dlg.exec() == QDialog::Accepted) {
+            edEmpresa->setText(dlg.EMPRESA());
+            lblNome->setText(dlg.NOME());
+        }
+        edEmpresa->setFocus();
+    }
+}
+
+void TfrmGeraArquivoXML::spGrupoClick()
+{
+    {
+        TFLocalizaEmpGrupo dlg(dmGeraArqXML->cdsCampos.connection(), this);
+        if (dlg.exec() == QDialog::Accepted) {
+            edgrupo->setText(dlg.GRUPO());
+            LBLGRUPO->setText(dlg.DESCRICAO());
+        }
+        if (edgrupo->isEnabled())
+            edgrupo->setFocus();
+    }
+}
+
+void TfrmGeraArquivoXML::edEmpresaExit()
+{
+    const QString codigo = edEmpresa->text();
+    if (SoEspacos(codigo)) {
+        lblNome->clear();
+        return;
+    }
+    // Only a whole number reaches the database.
+    const std::optional<qint64> numero = CodigoInteiro(codigo);
+    if (!numero) {
+        lblNome->clear();
+        plat::showMessage(QStringLiteral("Atenção"), plat::MsgIcon::Information,
+                          QStringLiteral("Código da Entidade Contábil Inválido!"));
+        return;
+    }
+    plat::FbDataset &ds = dmGeraArqXML->cdsCampos;
+    ds.close();
+    ds.setCommandText(QStringLiteral("select empresa, nome, codaudesp, TIPO from TABEMPRESA where empresa = ? "));
+    ds.setParams({*numero});
+    ds.open();
+    ds.setParams({});
+    if (ds.eof()) {
+        edEmpresa->clear();
+        lblNome->clear();
+        ds.close();
+        btnEntidadeClick();
+        return;
+    }
+    lblNome->setText(ds.fieldByName(QStringLiteral("Nome")).asString());
+    const bool semTipo = ds.fieldByName(QStringLiteral("TIPO")).asString().trimmed().isEmpty();
+    ds.close();
+    if (semTipo)
+        plat::showMessage(QStringLiteral("Geração de Arquivos Texto Interrompido!!!"), plat::MsgIcon::Warning,
+                          QStringLiteral("Tipo da Entidade Não Definido!\rEntre no módulo contas, no menu "
+                                         "\"Cadastro Auxiliares\" - \"14-Entidades Contábeis\" - "
+                                         "\"TIPO DE ENTIDADE\""));
+}
+
+void TfrmGeraArquivoXML::edgrupoExit()
+{
+    const QString codigo = edgrupo->text();
+    if (SoEspacos(codigo)) {
+        LBLGRUPO->clear();
+        return;
+    }
+    const std::optional<qint64> numero = CodigoInteiro(codigo);
+    if (!numero) {
+        LBLGRUPO->clear();
+        plat::showMessage(QStringLiteral("Atenção"), plat::MsgIcon::Information,
+                          QStringLiteral("Código do Grupo de Entidade Contábil Inválido!"));
+        return;
+    }
+    plat::FbDataset &ds = dmGeraArqXML->cdsCampos;
+    ds.close();
+    ds.setCommandText(QStringLiteral("select GRUPO, DESCRICAO  from TABEMPGRUPO where GRUPO = ? "));
+    ds.setParams({*numero});
+    ds.open();
+    ds.setParams({});
+    if (ds.eof()) {
+        edgrupo->clear();
+        LBLGRUPO->clear();
+        ds.close();
+        spGrupoClick();
+        return;
+    }
+    LBLGRUPO->setText(ds.fieldByName(QStringLiteral("DESCRICAO")).asString());
+    ds.close();
+}
+
+void TfrmGeraArquivoXML::edCaminhoExit()
+{
+    if (!edCaminho->text().endsWith(QDir::separator()))
+        edCaminho->setText(edCaminho->text() + QDir::separator());
+}
+
+void TfrmGeraArquivoXML::btnGeraArqClick()
+{
+    if (!dmGeraArqXML || dmGeraArqXML->EmExecucao())
+        return;
+    const int mes = cboMes->currentIndex();
+    dmGeraArqXML->_cboMes = mes < 0 ? QString() : QStringLiteral("%1").arg(mes + 1, 2, 10, QLatin1Char('0'));
+    if (dmGeraArqXML->TEM_ERRO()) {
+        PageControl->setTabVisible(PageControl->indexOf(tsErro), true);
+        PageControl->setCurrentWidget(tsErro);
+        tsErro->setFocus();
+        return;
+    }
+    dmGeraArqXML->Gera_Arq();
+}

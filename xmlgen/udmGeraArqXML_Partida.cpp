@@ -1,0 +1,106 @@
+#include "xmlgen/udmGeraArqXML.h"
+
+#include "shell/Funcoes.h"
+#include "xmlgen/ContaCorrente.h"
+#include "xmlgen/PartidaSql.h"
+#include "xmlgen/XmlListWriter.h"
+
+#include <array>
+
+namespace {
+
+using partida::Coluna;
+
+// Writes the rows of one section's query as `partida` elements. Column
+// positions are looked up once, when the query has been opened.
+class EscritorPartida {
+public:
+    EscritorPartida(const plat::FbDataset &ds, const partida::SecaoPartida &secao)
+        : ds_(ds), variante_(secao.variante), temTipoLanc_(secao.temTipoLanc())
+    {
+        for (int i = 0; i < partida::QtdColunas; ++i)
+            indice_[size_t(i)] = ds.fieldIndex(QLatin1String(partida::nomeColuna(Coluna(i))));
+    }
+
+    void escreve(XmlListWriter &xml) const
+    {
+        const QString tipo = texto(Coluna::TIPO);
+        const QString tipoAparado = tipo.trimmed();
+        const QString balco = texto(Coluna::BALCO);
+
+        xml.startRecord("partida");
+        xml.startElement("contaContabil");
+        xml.element("codigo", balco);
+        xml.endElement();
+        xml.element("conteudoContaCorrente",
+                    partida::conteudoContaCorrente(tipoAparado, [this](Coluna c) { return texto(c); }, variante_));
+        if (tipoAparado != QLatin1String("0")) {
+            xml.startElement("tipoDeContaCorrente");
+            xml.element("numero", tipo);
+            xml.endElement();
+        }
+        xml.element("natureza", texto(Coluna::NATUREZA));
+        const QString contaAparada = balco.trimmed();
+        if (contaAparada.startsWith(QLatin1Char('1')) || contaAparada.startsWith(QLatin1Char('2')))
+            xml.element("indicadorSuperavitFinanceiro", texto(Coluna::ISF));
+        xml.startElement("lancamento");
+        xml.element("numero", FormataCodigo(texto(Coluna::NUMERO), 11));
+        xml.element("tipoDeLancamento",
+                    temTipoLanc_ ? texto(Coluna::TIPO_LANC).trimmed() : QStringLiteral("ORDINARIO"));
+        xml.endElement();
+        // The amount as a currency value (four places), written with two
+        // decimals and a point whatever the regional settings say.
+        xml.element("valor", FormataValor(campo(Coluna::VALOR).asDecimal().rescaled(4), 2)
+                                 .replace(QLatin1Char(','), QLatin1Char('.')));
+        xml.endRecord();
+    }
+
+private:
+    plat::FbField campo(Coluna c) const
+    {
+        const int i = indice_[size_t(c)];
+        // A column the query lacks fails as reading it by name does.
+        return i >= 0 ? ds_.field(i) : ds_.fieldByName(QLatin1String(partida::nomeColuna(c)));
+    }
+    QString texto(Coluna c) const { return campo(c).asString(); }
+
+    const plat::FbDataset &ds_;
+    partida::VarianteConteudo variante_;
+    bool temTipoLanc_;
+    std::array<int, partida::QtdColunas> indice_{};
+};
+
+}
+
+void TdmGeraArqXML::Gera_Partida()
+{
+    ESCREVE_ESTATUS_XML(QStringLiteral("Partida"), QStringLiteral("2"));
+
+    // Nothing replaces the file of an earlier run until the last section has
+    // been written; an error anywhere drops the temporary file.
+    XmlListWriter xml(CaminhoSaida + QStringLiteral(".xml"));
+    xml.begin();
+
+    for (const partida::SecaoPartida &secao : partida::secoesPartida()) {
+        if (secao.soDezembro && _cboMes != QLatin1String("12"))
+            continue;
+        IniciaEtapa(secao.legenda);
+        cdsA.close();
+        cdsA.setCommandText(partida::sqlSecao(secao, sdtMes, FiltroEntidade));
+        cdsA.setParams({});
+        cdsA.open();
+        if (cdsA.eof())
+            continue;
+        IniciaParte(cdsA.recordCount());
+        const EscritorPartida escritor(cdsA, secao);
+        while (!cdsA.eof()) {
+            escritor.escreve(xml);
+            AvancaParte();
+            cdsA.next();
+        }
+    }
+
+    xml.finish();
+    ESCREVE_ESTATUS_XML(QStringLiteral("Partida.xml"), QStringLiteral("1"));
+    ProcessaMensagens();
+}
