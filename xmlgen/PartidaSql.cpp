@@ -414,6 +414,12 @@ std::vector<SelectPartida> deducaoReceitaRealizada()
     return r;
 }
 
+// One entry per section, in the order the pass runs them. Each select is a
+// row {type, TIPO_LANC, join set, entry-kind rule, own conditions}; a select
+// that differs from the standard one of its type says so with further column
+// sets, deviations (whole column pieces) or grouping, and a section without
+// the final order, with the eight-digit revenue code or run only in December
+// says so in its own fields.
 std::vector<SecaoPartida> montaSecoes()
 {
     std::vector<SecaoPartida> v;

@@ -104,6 +104,10 @@ TfrmGeraArquivoXML::TfrmGeraArquivoXML(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmGeraArquivoXML"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // A title bar without buttons: the window is left through the main
+    // window's buttons.
+    if (!parent)
+        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("Gera Arquivo XML"));
     frmGeraArquivoXML = this;
 
