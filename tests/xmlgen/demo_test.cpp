@@ -1,0 +1,103 @@
+// The sample installation end to end: a run for its month and entity writes
+// two well-formed files, and the month's revenue lines reach Partida.xml.
+#include "platform/FbDataset.h"
+#include "platform/FbScript.h"
+#include "platform/Regional.h"
+#include "support/FixtureDb.h"
+#include "support/MessageRecorder.h"
+#include "xmlgen/UGeraArquivoXML.h"
+#include "xmlgen/udmGeraArqXML.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+namespace {
+const QString kDemo = QStringLiteral(CORVANE_FIXTURES "/../../demo/");
+
+class DemoGeracao : public TdmGeraArqXML {
+public:
+    using TdmGeraArqXML::TdmGeraArqXML;
+
+protected:
+    QString LeExercicio() override
+    {
+        cdsA.close();
+        cdsA.setCommandText(QStringLiteral("select MEXER from CADCLI"));
+        cdsA.open();
+        return cdsA.fieldByName(QStringLiteral("MEXER")).asString();
+    }
+};
+
+// Counts the record elements and collects one child's values; fails the
+// test when the file is not well-formed XML.
+struct Lido {
+    int registros = 0;
+    QStringList valores;
+};
+Lido Le(const QString &path, const QString &registro, const QString &filho)
+{
+    Lido l;
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    QXmlStreamReader r(&f);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement())
+            continue;
+        if (r.name() == registro)
+            ++l.registros;
+        else if (r.name() == filho)
+            l.valores << r.readElementText();
+    }
+    EXPECT_FALSE(r.hasError()) << path.toStdString() << ": " << r.errorString().toStdString();
+    return l;
+}
+}
+
+TEST(Demo, MarchRunForThePrefeituraWritesBothFiles)
+{
+    plat::setRegional(plat::Regional::portuguese());
+    FixtureDb db;
+    plat::runScriptFile(db.conn(), kDemo + QStringLiteral("accounting_data.sql"));
+    plat::runScriptFile(db.pcasp(), kDemo + QStringLiteral("pcasp_data.sql"));
+
+    // the revenue accounts the demo month moves, straight from the journal
+    plat::FbDataset ds(db.conn(), QStringLiteral("ds"));
+    ds.setCommandText(QStringLiteral("SELECT COUNT(*) N FROM CONDIA_TCE WHERE UG = 1 AND EXTRACT(MONTH FROM DATAE) = 3 "
+                                     "AND SEQ_QUILMAR IS NOT NULL AND (BALCO LIKE '621%' OR BALCO LIKE '4%')"));
+    ds.open();
+    ASSERT_GT(ds.fieldByName(QStringLiteral("N")).asInteger(), 0) << "the demo month has no revenue lines";
+
+    DemoGeracao dm(db.conn());
+    dmGeraArqXML = &dm;
+    QPointer<TfrmGeraArquivoXML> janela = new TfrmGeraArquivoXML;
+    janela->show();
+    QTemporaryDir tmp;
+    const QString pasta = QDir::toNativeSeparators(tmp.path()) + QDir::separator();
+    janela->edCaminho->setText(pasta);
+    janela->cboMes->setCurrentIndex(2);
+    janela->edEmpresa->setText(QStringLiteral("1"));
+    MessageRecorder rec;
+    janela->btnGeraArqClick();
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(janela->lblArq->text(), QStringLiteral("ARQUIVOS GERADOS."));
+
+    EXPECT_GT(Le(pasta + QStringLiteral("Lancamento.xml"), QStringLiteral("lancamento"), QStringLiteral("numero")).registros, 0);
+    const Lido partida = Le(pasta + QStringLiteral("Partida.xml"), QStringLiteral("partida"), QStringLiteral("codigo"));
+    EXPECT_GT(partida.registros, 0);
+    bool receita = false;
+    for (const QString &c : partida.valores)
+        receita = receita || c.startsWith(QLatin1String("621")) || c.startsWith(QLatin1Char('4'));
+    EXPECT_TRUE(receita) << partida.valores.join(QLatin1Char(' ')).toStdString();
+
+    delete janela.data();
+    dmGeraArqXML = nullptr;
+    FiltroEntidade.clear();
+}
