@@ -20,56 +20,48 @@ void FbConnection::connect()
 {
     if (att_)
         return;
-    if (beforeConnect_)
-        beforeConnect_(*this);
-    FbClient &c = FbClient::get(vendorLib_);
-    FbStatus st(c);
-    IXpbBuilder *dpb = c.util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-    st.check();
-    const QByteArray user = toCp1252(user_), pass = toCp1252(password_), role = toCp1252(role_);
-    const QByteArray cs = charSet_.isEmpty() ? QByteArray("NONE") : charSet_.toLatin1();
-    dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
-    if (!user.isEmpty())
-        dpb->insertString(&st, isc_dpb_user_name, user.constData());
-    if (!pass.isEmpty())
-        dpb->insertString(&st, isc_dpb_password, pass.constData());
-    if (!role.isEmpty())
-        dpb->insertString(&st, isc_dpb_sql_role_name, role.constData());
-    dpb->insertString(&st, isc_dpb_lc_ctype, cs.constData());
-    st.check();
-    const QByteArray db = toCp1252(database_);
-    IAttachment *att = c.provider()->attachDatabase(&st, db.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-    dpb->dispose();
-    if (st.failed())
-        throw c.toError(st.get());
-    client_ = &c;
-    att_ = att;
+    attach(false, QString());
 }
 
 void FbConnection::createDatabase(const QString &defaultCharSet)
 {
     if (att_)
         throw DbError(DbErrorKind::Server, QStringLiteral("%1 is already connected").arg(name_));
+    attach(true, defaultCharSet);
+}
+
+void FbConnection::attach(bool create, const QString &defaultCharSet)
+{
     if (beforeConnect_)
         beforeConnect_(*this);
     FbClient &c = FbClient::get(vendorLib_);
     FbStatus st(c);
     IXpbBuilder *dpb = c.util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
     st.check();
-    const QByteArray user = toCp1252(user_), pass = toCp1252(password_);
-    const QByteArray cs = defaultCharSet.isEmpty() ? QByteArray("NONE") : defaultCharSet.toLatin1();
-    const QByteArray lc = charSet_.isEmpty() ? QByteArray("NONE") : charSet_.toLatin1();
+    const auto orNone = [](const QString &cs) { return cs.isEmpty() ? QByteArray("NONE") : cs.toLatin1(); };
+    const QByteArray user = toCp1252(user_), pass = toCp1252(password_), role = toCp1252(role_);
+    const QByteArray lc = orNone(charSet_), dbCharSet = orNone(defaultCharSet);
     dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
-    dpb->insertInt(&st, isc_dpb_page_size, 8192);
+    if (create) {
+        dpb->insertInt(&st, isc_dpb_page_size, 8192);
+        dpb->insertString(&st, isc_dpb_set_db_charset, dbCharSet.constData());
+    }
     if (!user.isEmpty())
         dpb->insertString(&st, isc_dpb_user_name, user.constData());
     if (!pass.isEmpty())
         dpb->insertString(&st, isc_dpb_password, pass.constData());
-    dpb->insertString(&st, isc_dpb_set_db_charset, cs.constData());
+    if (!role.isEmpty() && !create)
+        dpb->insertString(&st, isc_dpb_sql_role_name, role.constData());
     dpb->insertString(&st, isc_dpb_lc_ctype, lc.constData());
-    st.check();
+    if (st.failed()) {
+        dpb->dispose();
+        throw c.toError(st.get());
+    }
     const QByteArray db = toCp1252(database_);
-    IAttachment *att = c.provider()->createDatabase(&st, db.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    const unsigned len = dpb->getBufferLength(&st);
+    const unsigned char *buf = dpb->getBuffer(&st);
+    IAttachment *att = create ? c.provider()->createDatabase(&st, db.constData(), len, buf)
+                              : c.provider()->attachDatabase(&st, db.constData(), len, buf);
     dpb->dispose();
     if (st.failed())
         throw c.toError(st.get());

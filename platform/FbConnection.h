@@ -75,6 +75,8 @@ public:
     void noteFailure(long code) noexcept;
 
 private:
+    void attach(bool create, const QString &defaultCharSet);
+
     QString name_;
     QString vendorLib_, database_, user_, password_, role_, charSet_;
     std::function<void(FbConnection &)> beforeConnect_;
