@@ -3,20 +3,25 @@
 #include "shell/PrincipalCorvane.h"
 #include "shell/uAppException.h"
 
+#include <QPointer>
+
 int main(int argc, char **argv)
 {
     TApplication app(argc, argv);
     int codigo = 0;
+    QPointer<TFrmPrincipalCorvane> principal;
     try {
         if (IniciaAplicacao(&app)) {
-            FrmPrincipalCorvane = new TFrmPrincipalCorvane();
-            FrmPrincipalCorvane->setAttribute(Qt::WA_DeleteOnClose);
-            FrmPrincipalCorvane->show();
+            principal = new TFrmPrincipalCorvane();
+            principal->setAttribute(Qt::WA_DeleteOnClose);
+            principal->show();
             codigo = app.exec();
         }
     } catch (const ProgramEnd &fim) {
         codigo = fim.code;
     }
+    // the main window goes before the data modules, however the program ended
+    delete principal.data();
     FinalizaAplicacao();
     return codigo;
 }

@@ -141,7 +141,7 @@ QTableView *CriaGradePesquisa(QWidget *parent, TGradePesquisaModel *model, TList
 {
     auto *g = new QTableView(parent);
     g->setObjectName(QStringLiteral("gridpesquisa"));
-    g->setProperty("Tag", 99);
+    g->setProperty("tag", 99);
     g->setModel(model);
     g->setItemDelegate(delegate);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -10,6 +10,7 @@
 #include "platform/Regional.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QEvent>
 #include <QFileInfo>
@@ -56,7 +57,14 @@ const QColor clTeal = corTColor(0x808000);
 const QColor clOlive = corTColor(0x008080);
 const QColor corFundoCentro = corTColor(0xD8E9EC);
 
-// The caption the window keeps when the executable cannot be found.
+// The program file of an installation, looked for in the program's folder.
+#ifdef Q_OS_WIN
+const char *const NomeExecutavel = "corvane.exe";
+#else
+const char *const NomeExecutavel = "corvane";
+#endif
+
+// The caption the window keeps when the program file is not there.
 const char *const TituloFixo = "Tavrik 8.0 - MODULO Corvane - Tribunal de Contas do Estado";
 
 QWidget *painel(QWidget *pai, const QColor &cor, const QString &nome)
@@ -146,6 +154,14 @@ QToolButton *botaoTarefa(QWidget *pai, const QString &nome, const QString &texto
     return b;
 }
 
+// Marks the closes the frame makes itself, however the block is left.
+struct FechaPeloQuadro {
+    explicit FechaPeloQuadro(bool &f) : f_(f), antes_(f) { f_ = true; }
+    ~FechaPeloQuadro() { f_ = antes_; }
+    bool &f_;
+    bool antes_;
+};
+
 // The window-update lock of the frame, released however the block is left.
 struct TravaAtualizacao {
     explicit TravaAtualizacao(QWidget *w) : w_(w) { w_->setUpdatesEnabled(false); }
@@ -187,7 +203,7 @@ TFrmPrincipalCorvane::TFrmPrincipalCorvane(QWidget *owner) : QMainWindow(owner)
     Panel13->setFixedWidth(43);
     spSair = new QToolButton(Panel13);
     spSair->setObjectName(QStringLiteral("spSair"));
-    spSair->setProperty("Tag", 99);
+    spSair->setProperty("tag", 99);
     spSair->setText(QStringLiteral("Sair"));
     spSair->setIcon(QIcon(glifoSair(24)));
     spSair->setIconSize(QSize(24, 24));
@@ -207,8 +223,8 @@ TFrmPrincipalCorvane::TFrmPrincipalCorvane(QWidget *owner) : QMainWindow(owner)
     Panel15 = painel(painel2, Qt::black, QStringLiteral("Panel15"));
     Panel15->setFixedWidth(108);
     hTopo->addWidget(Panel14, 1);
-    hTopo->addWidget(Panel13);
     hTopo->addWidget(Panel15);
+    hTopo->addWidget(Panel13);
     vb->addWidget(painel2);
 
     // body: the left bar, the side panels and the centre
@@ -225,7 +241,7 @@ TFrmPrincipalCorvane::TFrmPrincipalCorvane(QWidget *owner) : QMainWindow(owner)
 
     RzGroupBar1 = new QWidget(Barra);
     RzGroupBar1->setObjectName(QStringLiteral("RzGroupBar1"));
-    RzGroupBar1->setProperty("Tag", 99);
+    RzGroupBar1->setProperty("tag", 99);
     RzGroupBar1->setAttribute(Qt::WA_StyledBackground);
     RzGroupBar1->setStyleSheet(QStringLiteral("QWidget#RzGroupBar1 { background: qlineargradient(x1:0, y1:0, "
                                               "x2:0, y2:1, stop:0 %1, stop:1 black); }")
@@ -235,7 +251,7 @@ TFrmPrincipalCorvane::TFrmPrincipalCorvane(QWidget *owner) : QMainWindow(owner)
     lBar->setSpacing(0);
 
     RzGroup1 = painel(RzGroupBar1, clTeal, QStringLiteral("RzGroup1"));
-    RzGroup1->setProperty("Tag", 99);
+    RzGroup1->setProperty("tag", 99);
     RzGroup1->setFixedHeight(110);
     auto *lGrupo = new QVBoxLayout(RzGroup1);
     lGrupo->setContentsMargins(0, 0, 0, 0);
@@ -354,8 +370,10 @@ int TFrmPrincipalCorvane::LarguraPaineisLaterais(int larguraJanela)
 
 void TFrmPrincipalCorvane::FormCreate()
 {
-    const QFileInfo exe(plat::programPath());
-    if (!plat::programPath().isEmpty() && exe.exists()) {
+    // the installed program file, which the updater replaces: its date tells
+    // when the installation was last updated
+    const QFileInfo exe(plat::programFolder() + QLatin1String(NomeExecutavel));
+    if (exe.isFile()) {
         const QString quando = exe.lastModified().toString(plat::regional().shortDateFormat
                                                            + QStringLiteral(" hh:mm:ss"));
         setWindowTitle(QStringLiteral("Tavrik 8.0 - MODULO Corvane - Atualizado dia ") + quando
@@ -417,8 +435,11 @@ bool TFrmPrincipalCorvane::fechaJanelaAtiva()
     if (!sub || !sub->isVisibleTo(mdi))
         return true;
     // a generation run refuses the close; the window must outlive it
-    if (!sub->close())
-        return false;
+    {
+        FechaPeloQuadro marca(fechandoPeloQuadro_);
+        if (!sub->close())
+            return false;
+    }
     if (sub) {
         if (QWidget *w = sub->widget())
             QObject::disconnect(w, nullptr, this, nullptr);
@@ -438,6 +459,9 @@ void TFrmPrincipalCorvane::abreJanelaTarefa(const FabricaJanela &fabrica)
         flags = w->windowFlags() & ~Qt::WindowType_Mask;
     QMdiSubWindow *sub = mdi->addSubWindow(w, flags);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // closes asked of the task window by its own means come here first
+    sub->installEventFilter(this);
+    w->installEventFilter(this);
     // a task window that frees itself takes its frame along
     connect(w, &QObject::destroyed, this, [this, s = QPointer<QMdiSubWindow>(sub)] {
         if (s)
@@ -469,6 +493,20 @@ void TFrmPrincipalCorvane::spSairClick()
     TerminaPrograma();
 }
 
+void TFrmPrincipalCorvane::closeEvent(QCloseEvent *e)
+{
+    // the task windows are asked first: one that refuses (a run still going
+    // on) keeps the program open
+    FechaPeloQuadro marca(fechandoPeloQuadro_);
+    for (QMdiSubWindow *s : mdi->subWindowList()) {
+        if (!s->close()) {
+            e->ignore();
+            return;
+        }
+    }
+    QMainWindow::closeEvent(e);
+}
+
 void TFrmPrincipalCorvane::showEvent(QShowEvent *e)
 {
     QMainWindow::showEvent(e);
@@ -495,7 +533,21 @@ void TFrmPrincipalCorvane::keyPressEvent(QKeyEvent *e)
 
 bool TFrmPrincipalCorvane::eventFilter(QObject *obj, QEvent *e)
 {
-    if (e->type() == QEvent::Paint)
+    if (e->type() == QEvent::Paint) {
         FormPaint();
+    } else if (e->type() == QEvent::Close && !fechandoPeloQuadro_) {
+        // a task window closed by its own means: one that does not free
+        // itself only goes down to an icon inside the frame
+        auto *sub = qobject_cast<QMdiSubWindow *>(obj);
+        if (!sub)
+            if (auto *w = qobject_cast<QWidget *>(obj))
+                sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+        QWidget *tarefa = sub ? sub->widget() : nullptr;
+        if (tarefa && !tarefa->testAttribute(Qt::WA_DeleteOnClose)) {
+            e->ignore();
+            sub->showMinimized();
+            return true;
+        }
+    }
     return QMainWindow::eventFilter(obj, e);
 }

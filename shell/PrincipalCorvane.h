@@ -12,6 +12,12 @@ class QWidget;
 
 // The main window: banner, the left bar with the two tasks, the status bar,
 // and one task window at a time as a maximised child in the centre.
+//
+// A task window that frees itself when closed (the generation window) goes
+// away with its frame; one that does not (the configuration window) is only
+// minimised when closed by its own means, and is destroyed when a button of
+// this window opens another task or "Sair" is pressed. A task window that
+// refuses to close (a run still going on) stays, and so does this window.
 class TFrmPrincipalCorvane : public QMainWindow {
     Q_OBJECT
 public:
@@ -68,6 +74,7 @@ public:
     QMdiArea *mdi;
 
 protected:
+    void closeEvent(QCloseEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
@@ -79,6 +86,11 @@ private:
     // to close (a generation run still going on).
     bool fechaJanelaAtiva();
     QMdiSubWindow *filhaAtiva() const;
+
+    // True while the frame itself closes a task window (its buttons, or the
+    // frame closing); a close the user asks of the task window otherwise
+    // only minimises a window that does not free itself.
+    bool fechandoPeloQuadro_ = false;
 };
 
 extern TFrmPrincipalCorvane *FrmPrincipalCorvane;

@@ -348,7 +348,10 @@ void TfrmGeraArquivoXML::btnEntidadeClick()
 void TfrmGeraArquivoXML::spGrupoClick()
 {
     {
-        TFLocalizaEmpGrupo dlg(dmGeraArqXML->cdsCampos.connection(), this);
+        // Unlike the entity search, the group search belongs to the
+        // application and not to this window, so it takes the look of the
+        // application's own windows.
+        TFLocalizaEmpGrupo dlg(dmGeraArqXML->cdsCampos.connection(), nullptr);
         if (dlg.exec() == QDialog::Accepted) {
             edgrupo->setText(dlg.GRUPO());
             LBLGRUPO->setText(dlg.DESCRICAO());

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -59,6 +60,8 @@ TEST_F(Localiza, EntitySearchListsEntitiesInCodeOrder)
     EXPECT_TRUE(d.gridpesquisa->isColumnHidden(2));
     EXPECT_FALSE(d.gridpesquisa->isColumnHidden(1));
     EXPECT_EQ(d.gridpesquisa->columnWidth(1), 346);
+    EXPECT_EQ(d.gridpesquisa->property("tag").toInt(), 99);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Pesquisa de Empresas"));
     EXPECT_EQ(d.gridpesquisa->currentIndex().row(), 0);
     EXPECT_EQ(d.EMPRESA(), QStringLiteral("1"));
     d.reject();
@@ -115,6 +118,9 @@ TEST_F(Localiza, GroupSearchReturnsChosenRowAndIgnoresEnter)
         mostra(d);
         ASSERT_EQ(d.model->rowCount(), 3);
         EXPECT_EQ(d.gridpesquisa->columnWidth(1), 270);
+        EXPECT_EQ(d.gridpesquisa->property("tag").toInt(), 99);
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Entidades Contábeis Grupo"));
+        EXPECT_EQ(d.PnTitulo->text(), QStringLiteral("   PESQUISA GRUPO DE ENTIDADES CONTÁBEIS"));
         d.gridpesquisa->setCurrentIndex(d.model->index(1, 0));
         QTest::keyClick(d.gridpesquisa, Qt::Key_Return);
         EXPECT_TRUE(d.isVisible());

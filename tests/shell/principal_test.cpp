@@ -195,7 +195,11 @@ TEST_F(Principal, CaptionAndStatusPanels)
     EXPECT_TRUE(versao.startsWith(plat::programVersion())) << versao.toStdString();
 
     QTemporaryDir pasta;
+#ifdef Q_OS_WIN
+    const QString exe = pasta.filePath(QStringLiteral("corvane.exe"));
+#else
     const QString exe = pasta.filePath(QStringLiteral("corvane"));
+#endif
     {
         QFile f(exe);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -209,14 +213,22 @@ TEST_F(Principal, CaptionAndStatusPanels)
     plat::Regional r = plat::Regional::portuguese();
     const plat::Regional antes = plat::regional();
     plat::setRegional(r);
-    plat::setProgramPath(exe);
+    // the program file of the folder counts, whatever the running program is called
+    plat::setProgramPath(pasta.filePath(QStringLiteral("outro-programa")));
     {
         TFrmPrincipalCorvane w;
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Tavrik 8.0 - MODULO Corvane - Atualizado dia ")
                                        + quando.toString(r.shortDateFormat + QStringLiteral(" hh:mm:ss"))
                                        + QStringLiteral("   Versão : ") + versao);
     }
-    plat::setProgramPath(pasta.filePath(QStringLiteral("nao-existe")));
+    // a folder without it: the running program's own file does not stand in
+    QTemporaryDir semPrograma;
+    const QString outro = semPrograma.filePath(QStringLiteral("shell_tests"));
+    {
+        QFile f(outro);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    plat::setProgramPath(outro);
     {
         TFrmPrincipalCorvane w;
         EXPECT_FALSE(w.windowTitle().contains(QStringLiteral("Atualizado")));
@@ -226,6 +238,84 @@ TEST_F(Principal, CaptionAndStatusPanels)
         EXPECT_EQ(w.TextoPainel(3), QStringLiteral("Usuário: ") + QCoreApplication::arguments().value(2));
     }
     plat::setRegional(antes);
+}
+
+TEST_F(Principal, ConfigurationWindowClosedByItselfIsOnlyMinimised)
+{
+    TFrmPrincipalCorvane w;
+    w.show();
+    w.btnConfig->click();
+    ASSERT_EQ(criadas.size(), 1);
+    QMdiSubWindow *sub = w.mdi->currentSubWindow();
+    ASSERT_NE(sub, nullptr);
+
+    // its own close (the frame's title button, or the window closing itself)
+    sub->close();
+    esvazia();
+    ASSERT_FALSE(criadas[0].isNull());
+    EXPECT_TRUE(sub->isMinimized());
+    EXPECT_EQ(w.JanelaAtiva(), criadas[0].data());
+    EXPECT_TRUE(w.PCenter->isHidden());
+    criadas[0]->close();
+    esvazia();
+    ASSERT_FALSE(criadas[0].isNull());
+    EXPECT_EQ(w.mdi->subWindowList().size(), 1);
+
+    // "Sair" destroys it, and only then ends the program
+    w.spSair->click();
+    esvazia();
+    EXPECT_TRUE(criadas[0].isNull());
+    EXPECT_EQ(terminou, 0);
+    w.spSair->click();
+    EXPECT_EQ(terminou, 1);
+}
+
+TEST_F(Principal, FrameStaysWhileATaskWindowRefusesToClose)
+{
+    TFrmPrincipalCorvane w;
+    w.show();
+    w.btnGerar->click();
+    ASSERT_EQ(criadas.size(), 1);
+    criadas[0]->recusa = true;
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(criadas[0].isNull());
+
+    criadas[0]->recusa = false;
+    EXPECT_TRUE(w.close());
+    esvazia();
+    EXPECT_TRUE(criadas[0].isNull());
+}
+
+TEST_F(Principal, BannerAndLeftBar)
+{
+    TFrmPrincipalCorvane w;
+    w.setWindowState(Qt::WindowNoState);
+    w.resize(1044, 721);
+    w.show();
+    esvazia();
+    // banner | empty black panel | "Sair" at the right edge
+    EXPECT_LT(w.Panel14->geometry().right(), w.Panel15->geometry().left());
+    EXPECT_LT(w.Panel15->geometry().right(), w.Panel13->geometry().left());
+    EXPECT_EQ(w.Panel13->geometry().right(), w.painel2->width() - 1);
+    EXPECT_EQ(w.Panel15->width(), 108);
+    EXPECT_EQ(w.Panel13->width(), 43);
+    EXPECT_EQ(w.painel2->height(), 71);
+    EXPECT_EQ(w.Barra->width(), 193);
+    EXPECT_EQ(w.spSair->size(), QSize(37, 65));
+    EXPECT_EQ(w.spSair->text(), QStringLiteral("Sair"));
+    EXPECT_EQ(w.btnGerar->text(), QStringLiteral("Gerar TXT"));
+    EXPECT_EQ(w.btnConfig->text(), QStringLiteral("Configurações"));
+    // $00BBGGRR colours
+    EXPECT_EQ(w.Barra->palette().color(QPalette::Window), QColor(0x40, 0x80, 0x80));
+    EXPECT_EQ(w.PCenter->palette().color(QPalette::Window), QColor(0xEC, 0xE9, 0xD8));
+    EXPECT_EQ(w.painel2->palette().color(QPalette::Window), QColor(0x00, 0x80, 0x80));
+    // left alone by the look-and-feel components
+    for (QWidget *x : {static_cast<QWidget *>(w.spSair), w.RzGroupBar1, w.RzGroup1})
+        EXPECT_EQ(x->property("tag").toInt(), 99) << x->objectName().toStdString();
+    const int larguras[4] = {108, 360, 110, 40};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(w.PainelStatus[i]->width(), larguras[i]) << i;
 }
 
 TEST_F(Principal, ShowingReadsYearAndClientAndClosesTheTable)

@@ -555,20 +555,38 @@ TEST_F(Execucao, ValidationAndFieldChecksOnTheDatabase)
                              "\"14-Entidades Contábeis\" - \"TIPO DE ENTIDADE\""));
     EXPECT_FALSE(dm.TEM_ERRO()); // the run is not blocked by the missing type
 
-    // An unknown entity empties the field and opens the search.
+    // An unknown code empties the field and opens the search: the entity
+    // search owned by this window, the group search by the application.
     rec.messages.clear();
     bool abriu = false;
-    QTimer::singleShot(0, [&] {
-        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            abriu = true;
-            d->reject();
-        }
-    });
+    QWidget *dono = nullptr;
+    auto fechaBusca = [&] {
+        abriu = false;
+        QTimer::singleShot(0, [&] {
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                abriu = true;
+                dono = d->parentWidget();
+                d->reject();
+            }
+        });
+    };
+    fechaBusca();
     janela->edEmpresa->setText(QStringLiteral("8"));
     janela->lblNome->setText(QStringLiteral("old"));
     janela->edEmpresaExit();
     EXPECT_TRUE(abriu);
+    EXPECT_EQ(dono, janela.data());
     EXPECT_TRUE(janela->edEmpresa->text().isEmpty());
     EXPECT_TRUE(janela->lblNome->text().isEmpty());
+
+    fechaBusca();
+    janela->cbGeraDelvoPor->setCurrentIndex(1);
+    janela->edgrupo->setText(QStringLiteral("8"));
+    janela->LBLGRUPO->setText(QStringLiteral("old"));
+    janela->edgrupoExit();
+    EXPECT_TRUE(abriu);
+    EXPECT_EQ(dono, nullptr);
+    EXPECT_TRUE(janela->edgrupo->text().isEmpty());
+    EXPECT_TRUE(janela->LBLGRUPO->text().isEmpty());
     EXPECT_TRUE(rec.messages.isEmpty());
 }

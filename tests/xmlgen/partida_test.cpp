@@ -55,40 +55,55 @@ TEST(PartidaSql, SectionsRunInThePassOrderWithTheirCaptions)
               }));
 }
 
-// Shape of every section: types, entry kinds and join sets select by select.
+// Shape of every section: types, entry kinds, join sets and entry-kind rules
+// select by select.
 TEST(PartidaSql, SelectTable)
 {
+    using J = Juncoes;
+    using IE = RegraIE;
     struct Esperado {
         const char *secao;
         const char *tipos;
         const char *lancamentos; // N none, O ordinary, E reversal
+        std::vector<Juncoes> juncoes;
+        std::vector<RegraIE> ies;
         bool ordena;
         VarianteConteudo variante;
     };
+    const std::vector<Juncoes> arrecadacao = {J::Receita,          J::Receita,       J::ReceitaMovimento,
+                                              J::ReceitaMovimento, J::ReceitaCodigo, J::ReceitaCodigo,
+                                              J::ReceitaCredorD,   J::ReceitaCredorD};
+    const std::vector<RegraIE> ieArrecadacao = {IE::Acima1, IE::Acima1, IE::Acima1, IE::Acima1,
+                                                IE::Acima1, IE::Acima1, IE::Acima2, IE::Acima2};
     const Esperado esperados[] = {
-        {"1-", "2", "N", true, VarianteConteudo::Padrao},
-        {"2-", "2", "N", true, VarianteConteudo::Padrao},
-        {"14-", "0", "N", true, VarianteConteudo::Padrao},
-        {"15-", "00552266", "OEOEOEOE", true, VarianteConteudo::Padrao},
-        {"16-", "00552266", "OEOEOEOE", true, VarianteConteudo::Padrao},
-        {"117-", "00552266", "OEOEOEOE", true, VarianteConteudo::ReceitaOitoDigitos},
-        {"148-", "2", "N", true, VarianteConteudo::Padrao},
+        {"1-", "2", "N", {J::ReceitaCodigo}, {IE::Igual2}, true, VarianteConteudo::Padrao},
+        {"2-", "2", "N", {J::ReceitaCodigo}, {IE::Nenhuma}, true, VarianteConteudo::Padrao},
+        {"14-", "0", "N", {J::Base}, {IE::Acima1}, true, VarianteConteudo::Padrao},
+        {"15-", "00552266", "OEOEOEOE", arrecadacao, ieArrecadacao, true, VarianteConteudo::Padrao},
+        {"16-", "00552266", "OEOEOEOE", arrecadacao, ieArrecadacao, true, VarianteConteudo::Padrao},
+        // the deduction's bank lines need no revenue record
+        {"117-", "00552266", "OEOEOEOE",
+         {J::Receita, J::Receita, J::Movimento, J::Movimento, J::ReceitaCodigo, J::ReceitaCodigo, J::ReceitaCredorD,
+          J::ReceitaCredorD},
+         ieArrecadacao, true, VarianteConteudo::ReceitaOitoDigitos},
+        {"148-", "2", "N", {J::ReceitaCodigo}, {IE::Igual2}, true, VarianteConteudo::Padrao},
     };
     for (const Esperado &e : esperados) {
         const SecaoPartida &s = secao(QString::fromLatin1(e.secao));
         QString tipos, lancs;
+        std::vector<Juncoes> juncoes;
+        std::vector<RegraIE> ies;
         for (const SelectPartida &sel : s.selects) {
             tipos += QLatin1Char(sel.tipo);
             lancs += sel.lancamento == Lancamento::Nenhum ? 'N' : sel.lancamento == Lancamento::Ordinario ? 'O' : 'E';
-            // a movement select reads the account kind from a bank-account join
-            if (sel.tipo == '5')
-                EXPECT_TRUE(sel.juncoes == Juncoes::Movimento || sel.juncoes == Juncoes::ReceitaMovimento ||
-                            sel.juncoes == Juncoes::MovimentoCredor || sel.juncoes == Juncoes::MovimentoEmpenho ||
-                            sel.juncoes == Juncoes::MovimentoRestos)
-                    << e.secao;
+            juncoes.push_back(sel.juncoes);
+            ies.push_back(sel.ie);
+            EXPECT_FALSE(sel.agrupa) << e.secao;
         }
         EXPECT_EQ(tipos, QString::fromLatin1(e.tipos)) << e.secao;
         EXPECT_EQ(lancs, QString::fromLatin1(e.lancamentos)) << e.secao;
+        EXPECT_TRUE(juncoes == e.juncoes) << e.secao;
+        EXPECT_TRUE(ies == e.ies) << e.secao;
         EXPECT_EQ(s.ordena, e.ordena) << e.secao;
         EXPECT_TRUE(s.variante == e.variante) << e.secao;
         EXPECT_EQ(s.temTipoLanc(), e.lancamentos[0] != 'N') << e.secao;
