@@ -1,5 +1,7 @@
 #include "platform/Decimal.h"
 
+#include "platform/DbError.h"
+
 #include <cmath>
 
 namespace plat {
@@ -15,8 +17,13 @@ int64_t pow10(int n)
 
 Decimal Decimal::rescaled(int decimals) const
 {
-    if (decimals >= scale)
-        return {value * pow10(decimals - scale), decimals};
+    if (decimals >= scale) {
+        int64_t v = 0;
+        if (decimals - scale > 18 || __builtin_mul_overflow(value, pow10(decimals - scale), &v))
+            throw DbError(DbErrorKind::Conversion,
+                          QStringLiteral("Value %1 is out of range at %2 decimals").arg(toString(scale)).arg(decimals));
+        return {v, decimals};
+    }
     const int64_t div = pow10(scale - decimals);
     int64_t q = value / div;
     const int64_t r = value % div;

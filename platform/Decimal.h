@@ -11,7 +11,8 @@ struct Decimal {
     // Rounded half away from zero to `decimals` places, '.' as separator,
     // no grouping: 1234.565 with 2 gives "1234.57", -0.005 gives "-0.01".
     QString toString(int decimals, QChar point = QLatin1Char('.')) const;
-    // Same value rescaled (half away from zero when places are dropped).
+    // Same value rescaled (half away from zero when places are dropped);
+    // throws DbError Conversion when the value does not fit.
     Decimal rescaled(int decimals) const;
     double toDouble() const;
     // Parses "[-]digits[.digits]" (either '.' or ','); false on anything else.

@@ -1,4 +1,5 @@
 #include "platform/Cp1252.h"
+#include "platform/DbError.h"
 #include "platform/Decimal.h"
 #include "platform/IniFile.h"
 
@@ -34,6 +35,9 @@ TEST(DecimalTest, RoundsHalfAwayFromZeroOnTheExactValue)
     EXPECT_EQ(d, (Decimal{-105, 1}));
     EXPECT_FALSE(Decimal::parse(QStringLiteral("1e5"), d));
     EXPECT_FALSE(Decimal::parse(QStringLiteral(""), d));
+    // a value that does not fit is an error, never a wrapped number
+    EXPECT_THROW(Decimal({INT64_MAX / 10, 2}).rescaled(4), DbError);
+    EXPECT_EQ(Decimal({99999999999999999, 2}).rescaled(2).value, 99999999999999999);
 }
 
 TEST(IniFileTest, ReadsLikeTheProfileFunctions)

@@ -4,6 +4,7 @@
 #include "platform/FbScript.h"
 #include "platform/Regional.h"
 #include "support/FixtureDb.h"
+#include "support/GeracaoDb.h"
 #include "support/MessageRecorder.h"
 #include "xmlgen/UGeraArquivoXML.h"
 #include "xmlgen/udmGeraArqXML.h"
@@ -21,19 +22,6 @@
 namespace {
 const QString kDemo = QStringLiteral(CORVANE_FIXTURES "/../../demo/");
 
-class DemoGeracao : public TdmGeraArqXML {
-public:
-    using TdmGeraArqXML::TdmGeraArqXML;
-
-protected:
-    QString LeExercicio() override
-    {
-        cdsA.close();
-        cdsA.setCommandText(QStringLiteral("select MEXER from CADCLI"));
-        cdsA.open();
-        return cdsA.fieldByName(QStringLiteral("MEXER")).asString();
-    }
-};
 
 // Counts the record elements and collects one child's values; fails the
 // test when the file is not well-formed XML.
@@ -75,7 +63,7 @@ TEST(Demo, MarchRunForThePrefeituraWritesBothFiles)
     ds.open();
     ASSERT_GT(ds.fieldByName(QStringLiteral("N")).asInteger(), 0) << "the demo month has no revenue lines";
 
-    DemoGeracao dm(db.conn());
+    GeracaoDb dm(db.conn());
     dmGeraArqXML = &dm;
     QPointer<TfrmGeraArquivoXML> janela = new TfrmGeraArquivoXML;
     janela->show();

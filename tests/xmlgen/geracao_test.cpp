@@ -2,6 +2,7 @@
 // validation, the entity filter, the status rows.
 #include "platform/FbConnection.h"
 #include "platform/Regional.h"
+#include "support/GeracaoDb.h"
 #include "support/MessageRecorder.h"
 #include "xmlgen/UGeraArquivoXML.h"
 #include "xmlgen/udmGeraArqXML.h"
@@ -332,20 +333,6 @@ void InsereAnoDeTeste(plat::FbConnection &c);
 
 namespace {
 
-// The module with the client table read from the fixture.
-class GeracaoDb : public TdmGeraArqXML {
-public:
-    using TdmGeraArqXML::TdmGeraArqXML;
-
-protected:
-    QString LeExercicio() override
-    {
-        cdsA.close();
-        cdsA.setCommandText(QStringLiteral("select MEXER from CADCLI"));
-        cdsA.open();
-        return cdsA.fieldByName(QStringLiteral("MEXER")).asString();
-    }
-};
 
 QByteArray Conteudo(const QString &path)
 {
