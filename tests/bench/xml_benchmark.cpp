@@ -36,14 +36,6 @@ long peakKb()
     return -1;
 }
 
-class Geracao : public TdmGeraArqXML {
-public:
-    using TdmGeraArqXML::TdmGeraArqXML;
-
-protected:
-    QString LeExercicio() override { return QStringLiteral("2024"); }
-};
-
 // Fetches every row of a query and returns how many there were.
 qint64 busca(plat::FbConnection &c, const QString &sql)
 {
@@ -104,7 +96,7 @@ int main(int argc, char **argv)
     const double fetch = t.elapsed() / 1000.0;
 
     QTemporaryDir out;
-    Geracao dm(c);
+    TdmGeraArqXML dm(c);
     dmGeraArqXML = &dm;
     FiltroEntidade = filtro;
     dm.sdtMes = dm._cboMes = QStringLiteral("03");
