@@ -10,7 +10,9 @@
 
 bool IniciaAplicacao(QObject *owner)
 {
-    QApplication::setApplicationDisplayName(QStringLiteral("Corvane [Ostiva]"));
+    // the application title; as the name (not the display name) it does not
+    // get appended to every window caption
+    QApplication::setApplicationName(QStringLiteral("Corvane [Ostiva]"));
     dm = new Tdm(owner);
     dm->DataModuleCreate();
     DMImg = new TDMImg(owner);
