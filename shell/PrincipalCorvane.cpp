@@ -2,6 +2,7 @@
 
 #include "shell/BaseDados.h"
 #include "shell/Funcoes.h"
+#include "shell/UConfig.h"
 #include "xmlgen/UGeraArquivoXML.h"
 
 #include "platform/FbConnection.h"
@@ -36,12 +37,9 @@ TFrmPrincipalCorvane::FabricaJanela TFrmPrincipalCorvane::CriaGeraArquivoXML = [
     return static_cast<QWidget *>(frmGeraArquivoXML);
 };
 
-// The configuration window takes this place when it is built; for now the
-// button opens an empty child.
 TFrmPrincipalCorvane::FabricaJanela TFrmPrincipalCorvane::CriaConfig = [] {
-    auto *w = new QWidget(nullptr);
-    w->setObjectName(QStringLiteral("FrmConfig"));
-    return w;
+    FrmConfig = new TFrmConfig(nullptr);
+    return static_cast<QWidget *>(FrmConfig);
 };
 
 std::function<void()> TFrmPrincipalCorvane::TerminaPrograma = [] { QCoreApplication::quit(); };

@@ -25,8 +25,8 @@ public:
     ~TFrmPrincipalCorvane() override;
 
     // How the task windows are created (a window with no parent; the frame
-    // makes it its child). Defaults: the generation window, and an empty
-    // stand-in for the configuration window. Tests put fakes here.
+    // makes it its child). Defaults: the generation window and the
+    // configuration window. Tests put fakes here.
     using FabricaJanela = std::function<QWidget *()>;
     static FabricaJanela CriaGeraArquivoXML;
     static FabricaJanela CriaConfig;
