@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+class QWidget;
+
 // A complete query result held in memory: the column names (also when the
 // result has no rows) and every row. Values are the column's text as the
 // database gave it; a null QVariant stands for SQL null. Columns are found by
@@ -114,9 +116,11 @@ class IPCASP {
 public:
     virtual ~IPCASP() = default;
 
-    // Not built yet, in this order before UtilizaPcasp: ClassificaDespesa
-    // (expense nature code -> IPCASPDespesaResult) and ClassificaReceita
-    // (revenue code -> IPCASPReceitaResult).
+    // The accounts and journal filters of an expense nature code (dotted, as
+    // the accounting system writes it) and of a revenue code; a code without
+    // a row gives a result with empty texts.
+    virtual std::shared_ptr<IPCASPDespesaResult> ClassificaDespesa(const QString &Catec) = 0;
+    virtual std::shared_ptr<IPCASPReceitaResult> ClassificaReceita(const QString &Codre) = 0;
 
     // Whether the state keeps its books on PCASP in the exercise year.
     virtual bool UtilizaPcasp() = 0;
@@ -135,8 +139,43 @@ public:
     // Length of the expense-code suffix of the state given (not the client's).
     virtual int TamanhoSubdesdobro(const QString &UF) const = 0;
 
-    // Not built yet, in this order after TamanhoSubdesdobro: ContaContrapartida,
-    // CamposContaCorrente, FragmentoMSC, RetornaArqAux, FiltroFonteLivre,
-    // CatecNacional, FiltroCatecNacional, MontaOpcoesFonte, MontaOpcoesConta,
-    // PossuiMovimento.
+    // The counterpart of a liability account in the previous year's closing
+    // event; empty when the account is not a debit of that event.
+    virtual QString ContaContrapartida(const QString &Conta) = 0;
+    // The account-detail column lists of the plan state's court: for part
+    // "A" the field names (a QStringList), for "S", "G", "TCES", "TCEG" a
+    // text; an invalid QVariant when there is no such part.
+    virtual QVariant CamposContaCorrente(int Tipo, const QString &Parte) const = 0;
+    // A fixed SQL fragment for the balance-matrix complement of a journal query:
+    // part "S" select items, "L" joins, "G" group-by items; an invalid
+    // QVariant for a type or part that has none.
+    virtual QVariant FragmentoMSC(int Tipo, const QString &Parte) const = 0;
+    // The content of a stored auxiliary file (a QString holding the stored
+    // bytes as CP1252 characters); a null QVariant (valid, isNull(), holding
+    // nullptr) when no such file is stored.
+    virtual QVariant RetornaArqAux(const QString &NomeArq) = 0;
+    // The state's SQL condition for free (untied) resources on the table or
+    // alias given; empty for states that have none.
+    virtual QString FiltroFonteLivre(const QString &Tabela) const = 0;
+    // Whether the expense nature code is in the national expense table: as a
+    // type "A" row only, or (SomenteTipoA false) as a type "S" or "A" row.
+    virtual bool CatecNacional(const QString &Catec, bool SomenteTipoA) = 0;
+    // The deepest prefix of the national table under which the code falls,
+    // as an SQL condition on TABCATEC.CATEC; empty when the exercise has no
+    // national rows.
+    virtual QString FiltroCatecNacional(const QString &Catec) = 0;
+    // The spending-group options on a source alias (MontaOpcoesFonte) or on
+    // a current-year and an earlier-year alias (MontaOpcoesConta). The
+    // target is a QListWidget with checkable items, or a container (a plain
+    // QWidget) that gets one QCheckBox per group, its group number in the
+    // property "tag". One option number fills the target (8 / 14), one
+    // joins the ticked groups into a condition (7 / 13); any other number
+    // gives that group's condition. A condition comes in parentheses, or
+    // empty.
+    virtual QString MontaOpcoesFonte(const QString &Alias, quint8 Opcao, QWidget *Alvo) const = 0;
+    virtual QString MontaOpcoesConta(const QString &Alias1, const QString &Alias2, quint8 Opcao,
+                                     QWidget *Alvo) const = 0;
+    // Whether the entity (all entities when the code is blank) has movement
+    // in the exercise's opening (month 0) or in the month 1 to 12.
+    virtual bool PossuiMovimento(quint8 Mes, const QString &Empresa) = 0;
 };

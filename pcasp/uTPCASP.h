@@ -16,6 +16,46 @@ enum TPCASPUF {
 // code that is not one of the 27.
 std::optional<TPCASPUF> UFToPCASPUF(const QString &UF);
 
+// An expense nature code split into its levels. The dotted code is split at
+// the dots the way a delimited string list reads it: blanks and control
+// characters also end a part and are skipped, a part may stand in double
+// quotes, two dots in a row give an empty part and a final dot a trailing
+// empty one. Every part after the fifth goes, joined, into Subdesdobro.
+class TCatec {
+public:
+    // An empty code leaves every level empty; a code of blanks only has no
+    // first part and throws std::out_of_range.
+    explicit TCatec(const QString &Value);
+
+    // The levels with their dots (the breakdowns only when present).
+    QString ToString() const;
+    // The key of the chart-of-accounts tables: the levels written together,
+    // then the sub-breakdown or, without one, the state's zero suffix. The
+    // year is not used. A state outside the 27 gets the two-zero suffix.
+    QString ToString(std::optional<TPCASPUF> Uf, const QString &_Exerc) const;
+
+    QString Categoria;
+    QString Grupo;
+    QString Modalidade;
+    QString Elemento;
+    QString Desdobro;
+    QString Subdesdobro;
+};
+
+// A revenue code, kept as given (dots included).
+class TCodre {
+public:
+    explicit TCodre(const QString &Value) : Codre(Value) {}
+
+    // The code without its dots, cut to the length that the state uses in
+    // the year (whole when shorter). A year that is not a number is a
+    // conversion error. A state outside the 27 gets eight characters.
+    QString ToString(std::optional<TPCASPUF> Uf, const QString &_Exerc) const;
+
+private:
+    QString Codre;
+};
+
 class TPCASPDespesaResult : public IPCASPDespesaResult {
 public:
     QString GetContaDebito() const override { return FContaDebito; }
@@ -63,6 +103,8 @@ public:
     TPCASP(const TPCASP &) = delete;
     TPCASP &operator=(const TPCASP &) = delete;
 
+    std::shared_ptr<IPCASPDespesaResult> ClassificaDespesa(const QString &Catec) override;
+    std::shared_ptr<IPCASPReceitaResult> ClassificaReceita(const QString &Codre) override;
     bool UtilizaPcasp() override;
     bool UtilizaSubdesdobro() override;
     bool GetUtilizaPlanoPadrao() const override { return FUtilizaPlanoPadrao; }
@@ -73,6 +115,17 @@ public:
     int QtdNiveisConta() const override;
     QString MascaraConta() const override;
     int TamanhoSubdesdobro(const QString &UF) const override;
+    QString ContaContrapartida(const QString &Conta) override;
+    QVariant CamposContaCorrente(int Tipo, const QString &Parte) const override;
+    QVariant FragmentoMSC(int Tipo, const QString &Parte) const override;
+    QVariant RetornaArqAux(const QString &NomeArq) override;
+    QString FiltroFonteLivre(const QString &Tabela) const override;
+    bool CatecNacional(const QString &Catec, bool SomenteTipoA) override;
+    QString FiltroCatecNacional(const QString &Catec) override;
+    QString MontaOpcoesFonte(const QString &Alias, quint8 Opcao, QWidget *Alvo) const override;
+    QString MontaOpcoesConta(const QString &Alias1, const QString &Alias2, quint8 Opcao,
+                             QWidget *Alvo) const override;
+    bool PossuiMovimento(quint8 Mes, const QString &Empresa) override;
 
     // The resource-source expression of the account-detail columns (set for
     // "MG" only; empty for every other state).
@@ -83,6 +136,8 @@ private:
     bool ConsultaUtilizaPcasp();
     // The exercise year as a number; a year that is not one is a conversion error.
     int Ano() const;
+    // Loads the national expense table of the exercise on first use.
+    const TDataPacket &CarregaNMSC();
 
     std::shared_ptr<IPCASPDataAccess> FDataAccess;
     bool FPCASPAtivo = false;

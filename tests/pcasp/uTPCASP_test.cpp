@@ -1,4 +1,6 @@
 #include "pcasp/uTPCASP.h"
+#include "FakePCASPDataAccess.h"
+#include "pcasp/uTPCASPContaCorrente.h"
 
 #include <gtest/gtest.h>
 
@@ -10,52 +12,12 @@
 
 namespace {
 
-// Answers each SQL text with a prepared packet and records every call; an
-// unexpected SQL text fails the test by throwing.
-class FakeDataAccess : public IPCASPDataAccess {
-public:
-    struct Chamada {
-        QString banco; // "PCASP" or "Contabil"
-        QString sql;
-        QVariantList params;
-    };
-    std::vector<Chamada> chamadas;
-    QMap<QString, TDataPacket> respostas;
-    QString falha; // SQL text whose query fails
+using pcasp_teste::FakeDataAccess;
+using pcasp_teste::SQL_CGC;
+using pcasp_teste::SQL_EXERC;
+using pcasp_teste::SQL_PCASP;
+using pcasp_teste::SQL_UF;
 
-    TDataPacket RetornaDadosPCASP(const QString &SQL, const QVariantList &Params) override
-    {
-        return responde(QStringLiteral("PCASP"), SQL, Params);
-    }
-    TDataPacket RetornaDadosContabil(const QString &SQL, const QVariantList &Params) override
-    {
-        return responde(QStringLiteral("Contabil"), SQL, Params);
-    }
-    int quantas(const QString &banco) const
-    {
-        int n = 0;
-        for (const auto &c : chamadas)
-            n += c.banco == banco;
-        return n;
-    }
-
-private:
-    TDataPacket responde(const QString &banco, const QString &sql, const QVariantList &params)
-    {
-        chamadas.push_back({banco, sql, params});
-        if (sql == falha)
-            throw plat::DbError(plat::DbErrorKind::Server, QStringLiteral("Column unknown\nPCASP"));
-        if (!respostas.contains(sql))
-            throw std::logic_error(("unexpected SQL: " + sql).toStdString());
-        return respostas.value(sql);
-    }
-};
-
-const QString SQL_PCASP = QStringLiteral("select pcasp from cadcli");
-const QString SQL_CGC = QStringLiteral("select cgc from cadcli");
-const QString SQL_UF = QStringLiteral("select UTILIZA_RECEITA_PADRAO,UTILIZA_DESPESA_PADRAO,UTILIZA_PLANO_PADRAO "
-                                      "from ESTADOS_PCASP where uf = cast(? as varchar(32765))");
-const QString SQL_EXERC = QStringLiteral("select exerc_inicial from ESTADOS_PCASP where uf = cast(? as varchar(32765))");
 const QString CGC_AGRUPADO = QStringLiteral("18.000.000/0001-00");
 const QString FONTE_AGRUPADA = QStringLiteral(" CONDIA_TCE.fongrupo || CONDIA_TCE.foncodigo ");
 const QString FONTE_SUBSTRING =
@@ -364,6 +326,34 @@ TEST(TDataPacket, ColumnsByNameWithoutCaseAndEmptyResultKeepsThem)
         EXPECT_EQ(e.kind(), plat::DbErrorKind::FieldNotFound);
         EXPECT_EQ(e.text(), "Field 'NADA' not found");
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(TPCASP, CamposContaCorrenteAnswersForThePlanStateAndYear)
+{
+    // a client in BA on the standard chart gets the standard (SP) layouts
+    TPCASP ba(QStringLiteral("BA"), QStringLiteral("2019"), fake(QStringLiteral("S"), LinhaEstado{"N", "N", "S", "2014"}));
+    for (int tipo : {0, 2, 8, 30})
+        for (const char *parte : {"A", "S", "G"})
+            EXPECT_EQ(ba.CamposContaCorrente(tipo, QLatin1String(parte)),
+                      CamposContaCorrenteTabela(QStringLiteral("SP"), QStringLiteral("2019"), QString(), tipo,
+                                                QLatin1String(parte)))
+                << tipo << parte;
+    EXPECT_NE(ba.CamposContaCorrente(2, QStringLiteral("A")),
+              CamposContaCorrenteTabela(QStringLiteral("BA"), QStringLiteral("2019"), QString(), 2, QStringLiteral("A")));
+    // MG's court forms carry the object's source expression
+    TPCASP mg(QStringLiteral("MG"), QStringLiteral("2019"), fake(QStringLiteral("S"), PROPRIO));
+    EXPECT_EQ(mg.CamposContaCorrente(11, QStringLiteral("TCES")),
+              CamposContaCorrenteTabela(QStringLiteral("MG"), QStringLiteral("2019"), FONTE_SUBSTRING, 11,
+                                        QStringLiteral("TCES")));
+    // a state without a table of its own
+    TPCASP to(QStringLiteral("TO"), QStringLiteral("2019"), fake(QStringLiteral("S"), PROPRIO));
+    EXPECT_EQ(to.CamposContaCorrente(57, QStringLiteral("A")),
+              QVariant(QStringList{QStringLiteral("UG"), QStringLiteral("BALCO"), QStringLiteral("ISF")}));
+    EXPECT_FALSE(to.CamposContaCorrente(0, QStringLiteral("s")).isValid());
 }
 
 } // namespace

@@ -1,0 +1,268 @@
+#include "pcasp/uTPCASP.h"
+#include "FakePCASPDataAccess.h"
+#include "support/FixtureDb.h"
+
+#include "platform/FbDataset.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using pcasp_teste::fakeConstrucao;
+
+const QString L1 = QStringLiteral(" LEFT JOIN TABEMPRESA C ON C.EMPRESA = A.UG ");
+
+// A classification object of the state (with its own revenue tables unless
+// `padrao` says otherwise) and exercise.
+std::unique_ptr<TPCASP> objeto(const char *estado, const char *exercicio, const char *padrao = "NNN")
+{
+    return std::make_unique<TPCASP>(QString::fromLatin1(estado), QString::fromLatin1(exercicio),
+                                    fakeConstrucao(padrao));
+}
+
+QString texto(const QVariant &v)
+{
+    EXPECT_TRUE(v.isValid());
+    EXPECT_EQ(v.typeId(), QMetaType::QString);
+    return v.toString();
+}
+
+struct CasoTipo {
+    int tipo;
+    const char *fimS;  // how the select fragment ends
+    const char *juncao; // "L1", "L7a", "L7b", "" (empty text) or "6"
+    const char *fimG;  // how the group fragment ends
+};
+
+TEST(FragmentoMSC, FragmentsOfEachTypeInBothSets)
+{
+    const CasoTipo de2018[] = {
+        {0, "", "", ""},
+        {1, " C.CONTA_MATRIZ AS PO, ", "L1", " ,C.CONTA_MATRIZ "},
+        {2, "else null end FP,  ", "L1", "else null END "},
+        {3, "else null end FP, '0' DC ", "L1", "else null END "},
+        {4, "end FP, A.FONTE_STN FR, ", "L1", "else null END, A.FONTE_STN "},
+        {5, " C.CONTA_MATRIZ AS PO, A.FONTE_STN FR, ", "L1", " ,C.CONTA_MATRIZ, A.FONTE_STN "},
+        {6, " C.CONTA_MATRIZ AS PO, A.FONTE_STN FR, D.CONTA_MATRIZ AS NR, ", "6", " ,C.CONTA_MATRIZ, A.FONTE_STN, D.CONTA_MATRIZ "},
+        {7, "E.CONTA_MATRIZ AS FS, A.FONTE_STN AS FR, SUBSTRING(D.CONTA_MATRIZ FROM 1 FOR 8) AS ND, ", "L7a",
+         "E.CONTA_MATRIZ, A.FONTE_STN, SUBSTRING(D.CONTA_MATRIZ FROM 1 FOR 8) "},
+        {8, "end FP, '0' AS DC, A.FONTE_STN AS FR,  ", "L1", "else null END, A.FONTE_STN "},
+    };
+    const CasoTipo corrente[] = {
+        {0, "", "", ""},
+        {1, " C.CONTA_MATRIZ AS PO, ", "L1", " ,C.CONTA_MATRIZ "},
+        {2, "else null end FP,  ", "L1", "else null END "},
+        {3, "else null end FP, '0' DC, ", "L1", "else null END "},
+        {4, "end FP, A.FONTE_STN FR, ", "L1", "else null END, A.FONTE_STN "},
+        {5, " C.CONTA_MATRIZ AS PO, A.FONTE_STN FR, ", "L1", " ,C.CONTA_MATRIZ, A.FONTE_STN "},
+        {6, " C.CONTA_MATRIZ AS PO, A.FONTE_STN FR, D.CONTA_MATRIZ AS NR, ", "6", " ,C.CONTA_MATRIZ, A.FONTE_STN, D.CONTA_MATRIZ "},
+        {7, "A.CDCATEC_STN AS ND, CASE WHEN A.TIPO_MSC = 'ED' THEN '1' WHEN A.TIPO_MSC = 'SD' THEN '2' END AS ES, ", "L7b",
+         "A.CDCATEC_STN, CASE WHEN A.TIPO_MSC = 'ED' THEN '1' WHEN A.TIPO_MSC = 'SD' THEN '2' END "},
+        {8, "A.FONTE_STN AS FR,  case when B.CONTA_MATRIZ like '21%' THEN '1' when B.CONTA_MATRIZ like '22%' AND "
+            "coalesce(a.isf, X.IDENTIFICADOR_SUP_FINAN) = 'F' THEN '1' else null end DC, ",
+         "L1", "A.FONTE_STN, case when B.CONTA_MATRIZ like '21%' THEN '1' when B.CONTA_MATRIZ like '22%' AND "
+               "coalesce(a.isf, X.IDENTIFICADOR_SUP_FINAN) = 'F' THEN '1' else null end "},
+        {9, "END AS ES, A.ANO_DOC AS AI, ", "L7b", "END, A.ANO_DOC "},
+    };
+    const std::map<std::string, QString> juncoes = {
+        {"L1", L1},
+        {"L7a", L1 + QStringLiteral(" LEFT JOIN TABCATEC D ON D.CATEC = A.CDCATEC  LEFT JOIN TABFUNCAOSUBFUNCAO E ON "
+                                    "E.FUNCAO = A.CDFUNCAO AND E.SUBFUNCAO = A.CDSUBFUNCAO ")},
+        {"L7b", L1 + QStringLiteral(" LEFT JOIN TABFUNCAOSUBFUNCAO E ON E.FUNCAO = A.CDFUNCAO AND E.SUBFUNCAO = "
+                                    "A.CDSUBFUNCAO ")},
+        {"", QString()},
+    };
+
+    for (const char *exercicio : {"2018", "2019", "2017"}) {
+        const auto p = objeto("SP", exercicio);
+        const bool e2018 = QLatin1String(exercicio) == QLatin1String("2018");
+        const std::vector<CasoTipo> casos = e2018 ? std::vector<CasoTipo>(std::begin(de2018), std::end(de2018))
+                                                  : std::vector<CasoTipo>(std::begin(corrente), std::end(corrente));
+        for (const CasoTipo &c : casos) {
+            SCOPED_TRACE(std::string(exercicio) + " type " + std::to_string(c.tipo));
+            const QString s = texto(p->FragmentoMSC(c.tipo, QStringLiteral("S")));
+            const QString g = texto(p->FragmentoMSC(c.tipo, QStringLiteral("G")));
+            EXPECT_TRUE(s.endsWith(QLatin1String(c.fimS))) << s.toStdString();
+            EXPECT_TRUE(g.endsWith(QLatin1String(c.fimG))) << g.toStdString();
+            if (c.tipo == 0) {
+                EXPECT_EQ(s, "");
+                EXPECT_EQ(g, "");
+            } else {
+                EXPECT_TRUE(s.startsWith(QLatin1String(" C.CONTA_MATRIZ AS PO, "))) << s.toStdString();
+                EXPECT_TRUE(g.startsWith(QLatin1String(" ,C.CONTA_MATRIZ"))) << g.toStdString();
+            }
+            if (c.tipo != 6)
+                EXPECT_EQ(texto(p->FragmentoMSC(c.tipo, QStringLiteral("L"))), juncoes.at(c.juncao));
+        }
+        // beyond the set, and parts other than S, L, G (compared exactly)
+        for (int tipo : {-1, e2018 ? 9 : 10, 1000})
+            for (const char *parte : {"S", "L", "G"})
+                EXPECT_FALSE(p->FragmentoMSC(tipo, QLatin1String(parte)).isValid()) << exercicio << ' ' << tipo;
+        for (const char *parte : {"s", "l", "g", "", "S ", "SL"})
+            EXPECT_FALSE(p->FragmentoMSC(1, QLatin1String(parte)).isValid()) << parte;
+    }
+}
+
+TEST(FragmentoMSC, ExerciseComparedAsText)
+{
+    // "2018 " is not "2018": the current set (with its comma after DC)
+    const auto p = objeto("SP", "2018 ");
+    EXPECT_TRUE(texto(p->FragmentoMSC(3, QStringLiteral("S"))).endsWith(QLatin1String("'0' DC, ")));
+    EXPECT_TRUE(p->FragmentoMSC(9, QStringLiteral("S")).isValid());
+    EXPECT_TRUE(texto(p->FragmentoMSC(6, QStringLiteral("L"))).endsWith(QLatin1String("AND D.VALIDO = 'S'")));
+
+    // the level count of type 6 converts the year: only for the joins
+    const auto x = objeto("SP", "20x9");
+    EXPECT_THROW(x->FragmentoMSC(6, QStringLiteral("L")), plat::DbError);
+    EXPECT_TRUE(x->FragmentoMSC(6, QStringLiteral("S")).isValid());
+    EXPECT_FALSE(x->FragmentoMSC(6, QStringLiteral("X")).isValid());
+    EXPECT_TRUE(x->FragmentoMSC(1, QStringLiteral("L")).isValid());
+}
+
+TEST(FragmentoMSC, RevenueNatureJoinsByLevelCountAndRevenueState)
+{
+    struct Caso {
+        const char *estado, *exercicio, *padrao;
+        int niveis;
+        const char *depoisDeL1; // what follows the entity join; nullptr for no join at all
+    };
+    const Caso casos[] = {
+        {"SC", "2018", "NNN", 8, " LEFT JOIN RECTAB D ON D.CODRENUMERO = substring(A.CODRE FROM 1 FOR 8)||'00' "},
+        {"AC", "2018", "NNN", 9, " LEFT JOIN RECTAB F ON F.CODRENUMERO = substring(A.CODRE FROM 1 FOR 10)||'00'  "
+                                 "LEFT JOIN RECTAB D ON D.CODRE = F.CODRE_ORIGEM "},
+        {"BA", "2018", "NNN", 10, " LEFT JOIN RECTAB F ON F.CODRENUMERO = substring(A.CODRE FROM 1 FOR 12)||'00'  "
+                                  "LEFT JOIN RECTAB D ON D.CODRE = F.CODRE_ORIGEM "},
+        {"RS", "2018", "NNN", 11, " LEFT JOIN RECTAB F ON F.CODRENUMERO = substring(A.CODRE FROM 1 FOR 14)||'00'  "
+                                  "LEFT JOIN RECTAB D ON D.CODRE = F.CODRE_ORIGEM "},
+        {"SC", "2017", "NNN", 7, nullptr},
+        {"TO", "2017", "NNN", 11, "F.CODRE_ORIGEM "},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.estado) + " " + c.exercicio);
+        const auto p = objeto(c.estado, c.exercicio, c.padrao);
+        ASSERT_EQ(p->QtdNiveisConta(), c.niveis);
+        const QVariant l = p->FragmentoMSC(6, QStringLiteral("L"));
+        if (!c.depoisDeL1) {
+            EXPECT_FALSE(l.isValid());
+            continue;
+        }
+        if (QLatin1String(c.exercicio) == QLatin1String("2018"))
+            EXPECT_EQ(texto(l), L1 + QLatin1String(c.depoisDeL1));
+        else
+            EXPECT_TRUE(texto(l).endsWith(QLatin1String(c.depoisDeL1)));
+    }
+
+    // the current set: Paraíba's 8-level join goes through the deductions
+    const auto pb = objeto("PB", "2019");
+    ASSERT_EQ(pb->QtdNiveisConta(), 8);
+    const QString lpb = texto(pb->FragmentoMSC(6, QStringLiteral("L")));
+    EXPECT_TRUE(lpb.contains(QLatin1String("FROM RECORC_DEDUCOES Z WHERE Z.COD_TCE = A.CODRE")));
+    EXPECT_TRUE(lpb.endsWith(QLatin1String("AND D.VALIDO = 'S'")));
+    const auto go = objeto("GO", "2019");
+    ASSERT_EQ(go->QtdNiveisConta(), 8);
+    const QString lgo = texto(go->FragmentoMSC(6, QStringLiteral("L")));
+    EXPECT_FALSE(lgo.contains(QLatin1String("RECORC_DEDUCOES")));
+    EXPECT_TRUE(lgo.endsWith(QLatin1String("AND D.VALIDO = 'S'")));
+    // with 9 levels PB gets the common join (revenue on the standard tables)
+    const auto pb9 = objeto("PB", "2019", "SNN");
+    ASSERT_EQ(pb9->QtdNiveisConta(), 9);
+    EXPECT_FALSE(texto(pb9->FragmentoMSC(6, QStringLiteral("L"))).contains(QLatin1String("RECORC_DEDUCOES")));
+}
+
+// Every fragment, in the query shape that it is written for, runs on the
+// accounting database: its select and group items agree and its joins are
+// sound. The revenue-nature joins find the expected rows.
+class FragmentoMSCNoBanco : public ::testing::Test {
+protected:
+    FixtureDb fx{2019};
+
+    QString consulta(const TPCASP &p, int tipo, const QString &colunas = QString())
+    {
+        QString s = texto(p.FragmentoMSC(tipo, QStringLiteral("S"))).trimmed();
+        if (s.endsWith(QLatin1Char(',')))
+            s.chop(1);
+        return QStringLiteral("select A.UG") + (s.isEmpty() ? QString() : QStringLiteral(", ") + s) + colunas +
+               QStringLiteral(" from CONDIA_TCE A left join CONPLA_TCE X on X.BALCO = A.BALCO "
+                              "left join CONPLA_TCE B on B.BALCO = A.BALCO ") +
+               texto(p.FragmentoMSC(tipo, QStringLiteral("L"))) + QStringLiteral(" group by A.UG") +
+               texto(p.FragmentoMSC(tipo, QStringLiteral("G")));
+    }
+
+    // NR of each revenue code of the journal, by type 6's joins.
+    std::map<QString, QString> naturezas(const TPCASP &p)
+    {
+        plat::FbDataset ds(fx.conn(), QStringLiteral("ds"));
+        ds.setCommandText(QStringLiteral("select A.CODRE, D.CONTA_MATRIZ from CONDIA_TCE A ") +
+                          texto(p.FragmentoMSC(6, QStringLiteral("L"))));
+        ds.open();
+        std::map<QString, QString> r;
+        for (; !ds.eof(); ds.next())
+            r[ds.fieldByName(QStringLiteral("CODRE")).asString()] = ds.fieldByName(QStringLiteral("CONTA_MATRIZ")).asString();
+        return r;
+    }
+};
+
+TEST_F(FragmentoMSCNoBanco, EveryFragmentRunsInItsQuery)
+{
+    fx.conn().execute(QStringLiteral("insert into CONDIA_TCE (UG, BALCO, CODRE, CDCATEC, FONTE_STN, TIPO_MSC) "
+                                     "values (1, '1.1.1', '11125001', '33903001', '1.500', 'ED')"));
+    struct Objeto {
+        const char *estado, *exercicio, *padrao;
+    };
+    const Objeto objetos[] = {{"SC", "2018", "NNN"}, {"AC", "2018", "NNN"}, {"BA", "2018", "NNN"},
+                              {"RS", "2018", "NNN"}, {"GO", "2019", "NNN"}, {"PB", "2019", "NNN"},
+                              {"SP", "2019", "NNN"}, {"BA", "2019", "NNN"}, {"RS", "2019", "NNN"}};
+    for (const Objeto &o : objetos) {
+        const auto p = objeto(o.estado, o.exercicio, o.padrao);
+        for (int tipo = 0; tipo <= (QLatin1String(o.exercicio) == QLatin1String("2018") ? 8 : 9); ++tipo) {
+            const QString sql = consulta(*p, tipo);
+            plat::FbDataset ds(fx.conn(), QStringLiteral("ds"));
+            ds.setCommandText(sql);
+            try {
+                ds.open();
+                EXPECT_EQ(ds.recordCount(), 1);
+            } catch (const plat::DbError &e) {
+                ADD_FAILURE() << o.estado << ' ' << o.exercicio << " type " << tipo << ": " << e.text().toStdString()
+                              << "\n" << sql.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(FragmentoMSCNoBanco, RevenueNatureOfDeductionsAndPlainCodes)
+{
+    const char *const rectab[] = {
+        "'1.1', '1112500100', null, 'S', 'NR-11'",      "'1.7', '1712500100', null, 'S', 'NR-17'",
+        "'1.2', '1234567800', null, 'S', 'NR-12'",      "'9.9', '9991234560', null, 'S', 'NR-999'",
+        "'1.3', '1300000000', null, 'N', 'NR-invalid'", "'F.1', '111250010000', '1.1', 'S', null",
+    };
+    for (const char *r : rectab)
+        fx.conn().execute(
+            QStringLiteral("insert into RECTAB (CODRE, CODRENUMERO, CODRE_ORIGEM, VALIDO, CONTA_MATRIZ) values (%1)")
+                .arg(QLatin1String(r)));
+    for (const char *codre : {"97125001", "912345678", "999123456", "1112500199", "13000000"})
+        fx.conn().execute(QStringLiteral("insert into CONDIA_TCE (UG, CODRE) values (1, ?)"), {QLatin1String(codre)});
+    fx.conn().execute(QStringLiteral("insert into RECORC_DEDUCOES (CODRE, COD_TCE) values ('1.7.1.2.5.0.0.1', "
+                                     "'912345678')"));
+
+    // 8 levels: 97 turns its nines into ones, 9 loses it, 999 is taken whole
+    const std::map<QString, QString> oito = {{"97125001", "NR-17"},
+                                             {"912345678", "NR-12"},
+                                             {"999123456", "NR-999"},
+                                             {"1112500199", "NR-11"},
+                                             {"13000000", ""}};
+    EXPECT_EQ(naturezas(*objeto("GO", "2019")), oito);
+    // Paraíba: a deduction takes the code of its deduction row
+    std::map<QString, QString> pb = oito;
+    pb["912345678"] = QStringLiteral("NR-17");
+    pb["97125001"] = QString(); // the deduction row decides, and there is none
+    EXPECT_EQ(naturezas(*objeto("PB", "2019")), pb);
+    // 9 levels: through the code of origin
+    const auto sp = objeto("SP", "2019", "SNN");
+    ASSERT_EQ(sp->QtdNiveisConta(), 9);
+    EXPECT_EQ(naturezas(*sp)[QStringLiteral("1112500199")], "NR-11");
+}
+
+} // namespace
