@@ -726,10 +726,15 @@ std::vector<SelectPartida> inscricaoConsignacao(const char *evento, const char *
             {'7', J::Restos, IE::Acima1, {{r1, Debito}, {r2, Credito}}},
             {'6', J::Credor, IE::Acima2, {{"8211301", Debito}, {"8211302", Credito}}},
         },
-        [=](const Par &, L lanc) {
+        [=](const Par &par, L lanc) {
             QStringList c{e};
             if (lanc == L::Estorno)
                 c << kComANULA;
+            // 21 takes in 21881, so an annulment line on 21881 also meets the
+            // reversal select: it is written once, as the reversal it is,
+            // and the entry stays balanced
+            else if (par.tipo == '1')
+                c << QStringLiteral("not (a.BALCO like '21881%' and upper(coalesce(a.DISCRI, '')) like '%ANULA%')");
             return c;
         });
 }

@@ -684,7 +684,8 @@ TEST(PartidaSql, RetentionAndConsignmentTexts)
 
     EXPECT_TRUE(sqlSelect(secao("186-").selects.at(0), "05", QString())
                     .endsWith("and ((a.BALCO like '21%' and a.DEBIT > 0.00) or (a.BALCO like '21881%' and a.CREDI > "
-                              "0.00)) and a.EVENTO = '3.R.055B' "));
+                              "0.00)) and a.EVENTO = '3.R.055B' and not (a.BALCO like '21881%' and "
+                              "upper(coalesce(a.DISCRI, '')) like '%ANULA%') "));
     EXPECT_TRUE(sqlSelect(secao("226-").selects.at(3), "05", QString())
                     .endsWith("inner join DESPES E on E.PKEMP = a.PKEMP inner join DESDIS d on d.FICHA = e.FICHA left join "
                               "DESFOR f on f.CODIF = a.CODIF where a.SEQ_QUILMAR is not null and a.IE > 1 and a.IE < 30 "
@@ -1145,9 +1146,13 @@ TEST_F(PartidaDb, RetentionAndConsignmentLinesReachTheirSections)
         {"deposito em 11113", maio(306, mais(deb("111130100"), {{"EVENTO", "3.R.060"}, {"CONTA", 10}})), {}},
         {"devolucao em 11113", maio(307, mais(cre("111130100"), {{"EVTCE", "189"}, {"CONTA", 10}})), {"189 5 ORDINARIO"}},
         {"consignacao de RPNP", maio(308, mais(cre("218810100"), {{"EVENTO", "3.R.055B"}})), {"186 1 ORDINARIO"}},
-        // 21 takes in 21881: such a line with ANULA meets both selects
+        // 21 takes in 21881: a line with ANULA there is written once, as a reversal
         {"21881 a debito com ANULA", maio(309, mais(deb("218810100"), {{"EVENTO", "3.R.055B"}, {"DISCRI", "ANULACAO"}})),
-         {"186 1 ESTORNO", "186 1 ORDINARIO"}},
+         {"186 1 ESTORNO"}},
+        {"21881 a credito com ANULA", maio(319, mais(cre("218810100"), {{"EVENTO", "3.R.055B"}, {"DISCRI", "ANULACAO"}})),
+         {"186 1 ESTORNO"}},
+        {"21881 a debito sem historico", maio(320, mais(deb("218810100"), {{"EVENTO", "3.R.055B"}, {"DISCRI", QVariant()}})),
+         {"186 1 ORDINARIO"}},
         {"consignacao de RPP", maio(310, mais(mais(deb("632100000"), resto(300)), {{"EVENTO", "3.R.052B"}})),
          {"226 7 ORDINARIO"}},
         {"pagamento de consignacao DEX", maio(311, mais(deb("218810100"), {{"NDOC", "DEX001"}, {"EVENTO", "3.R.099"}})),
