@@ -1,5 +1,8 @@
 #include "shell/PrincipalCorvane.h"
 
+#include "components/EFocCol.h"
+#include "components/EXPStyle.h"
+
 #include "shell/BaseDados.h"
 #include "shell/Funcoes.h"
 #include "shell/UConfig.h"
@@ -330,6 +333,10 @@ TFrmPrincipalCorvane::TFrmPrincipalCorvane(QWidget *owner) : QMainWindow(owner)
         statusBar()->addWidget(PainelStatus[i]);
     }
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+
+    EvXPStyle1 = new TEvXPStyle(this);
+    EvXPStyle1->SetSkipTag(99);
+    EvFocusColor1 = new TEvFocusColor(this, false, TEvFocusColor::clMoneyGreen, 99);
 
     connect(spSair, &QToolButton::clicked, this, [this] { spSairClick(); });
     connect(btnGerar, &QToolButton::clicked, this, [this] { btnGerarClick(); });

@@ -18,6 +18,9 @@ class QWidget;
 // minimised when closed by its own means, and is destroyed when a button of
 // this window opens another task or "Sair" is pressed. A task window that
 // refuses to close (a run still going on) stays, and so does this window.
+class TEvFocusColor;
+class TEvXPStyle;
+
 class TFrmPrincipalCorvane : public QMainWindow {
     Q_OBJECT
 public:
@@ -72,6 +75,10 @@ public:
     QWidget *PRight;
     QWidget *PCenter;
     QMdiArea *mdi;
+    // The flat look and the focused-field colour of every window; controls
+    // tagged 99 are left alone by both.
+    TEvXPStyle *EvXPStyle1;
+    TEvFocusColor *EvFocusColor1;
 
 protected:
     void closeEvent(QCloseEvent *e) override;
