@@ -119,6 +119,8 @@ TEST(ClassificaReceita, LooksUpTheCutCodeOfTheRevenueState)
     const Caso casos[] = {
         {"BA", "NNN", "2019", "111250010000", "BA", true},
         {"BA", "SNN", "2017", "11125001", "SP", true},
+        // on the standard tables the code is still cut at the client state's length
+        {"BA", "SNN", "2019", "111250010000", "SP", true},
         {"SP", "NNN", "2019", "1112500100", "SP", false},
     };
     for (const Caso &c : casos) {

@@ -105,6 +105,90 @@ TEST(FragmentoMSC, FragmentsOfEachTypeInBothSets)
     }
 }
 
+// The fixed fragments, compared whole: the caller splices them into its
+// query as they stand.
+TEST(FragmentoMSC, FixedFragmentsWhole)
+{
+    const std::map<std::string, QString> fragmentos = {
+        {"S1", " C.CONTA_MATRIZ AS PO, "},
+        {"S2", " C.CONTA_MATRIZ AS PO, case when (a.balco like '1%' or a.balco like '2%') then (case "
+               "coalesce(a.isf, X.IDENTIFICADOR_SUP_FINAN) when 'F' then '1' else '2' end) else null end FP,  "},
+        {"S3a", " C.CONTA_MATRIZ AS PO, case when (a.balco like '1%' or a.balco like '2%') then (case "
+               "coalesce(a.isf, X.IDENTIFICADOR_SUP_FINAN) when 'F' then '1' else '2' end) else null end FP, "
+               "'0' DC "},
+        {"S3b", " C.CONTA_MATRIZ AS PO, case when (a.balco like '1%' or a.balco like '2%') then (case "
+               "coalesce(a.isf, X.IDENTIFICADOR_SUP_FINAN) when 'F' then '1' else '2' end) else null end FP, "
+               "'0' DC, "},
+        {"S4", " C.CONTA_MATRIZ AS PO, case when (a.balco like '1%' or a.balco like '2%') then (case "
+               "coalesce(a.isf, X.IDENTIFICADOR_SUP_FINAN) when 'F' then '1' else '2' end) else null end FP, "
+               "A.FONTE_STN FR, "},
+        {"S5", " C.CONTA_MATRIZ AS PO, A.FONTE_STN FR, "},
+        {"S6", " C.CONTA_MATRIZ AS PO, A.FONTE_STN FR, D.CONTA_MATRIZ AS NR, "},
+        {"S7a", " C.CONTA_MATRIZ AS PO, E.CONTA_MATRIZ AS FS, A.FONTE_STN AS FR, SUBSTRING(D.CONTA_MATRIZ FROM "
+               "1 FOR 8) AS ND, "},
+        {"S7b", " C.CONTA_MATRIZ AS PO, E.CONTA_MATRIZ AS FS, A.FONTE_STN AS FR, A.CDCATEC_STN AS ND, CASE WHEN "
+               "A.TIPO_MSC = 'ED' THEN '1' WHEN A.TIPO_MSC = 'SD' THEN '2' END AS ES, "},
+        {"S8a", " C.CONTA_MATRIZ AS PO, case when (a.balco like '1%' or a.balco like '2%') then (case "
+               "coalesce(a.isf, X.IDENTIFICADOR_SUP_FINAN)  when 'F' then '1' else '2' end) else null end FP, "
+               "'0' AS DC, A.FONTE_STN AS FR,  "},
+        {"S8b", " C.CONTA_MATRIZ AS PO, case when (a.balco like '1%' or a.balco like '2%') then (case "
+               "coalesce(a.isf, X.IDENTIFICADOR_SUP_FINAN)  when 'F' then '1' else '2' end) else null end FP, "
+               "A.FONTE_STN AS FR,  case when B.CONTA_MATRIZ like '21%' THEN '1' when B.CONTA_MATRIZ like "
+               "'22%' AND coalesce(a.isf, X.IDENTIFICADOR_SUP_FINAN) = 'F' THEN '1' else null end DC, "},
+        {"S9", " C.CONTA_MATRIZ AS PO, E.CONTA_MATRIZ AS FS, A.FONTE_STN AS FR, A.CDCATEC_STN AS ND, CASE WHEN "
+               "A.TIPO_MSC = 'ED' THEN '1' WHEN A.TIPO_MSC = 'SD' THEN '2' END AS ES, A.ANO_DOC AS AI, "},
+        {"L1", " LEFT JOIN TABEMPRESA C ON C.EMPRESA = A.UG "},
+        {"L7a", " LEFT JOIN TABEMPRESA C ON C.EMPRESA = A.UG  LEFT JOIN TABCATEC D ON D.CATEC = A.CDCATEC  LEFT "
+               "JOIN TABFUNCAOSUBFUNCAO E ON E.FUNCAO = A.CDFUNCAO AND E.SUBFUNCAO = A.CDSUBFUNCAO "},
+        {"L7b", " LEFT JOIN TABEMPRESA C ON C.EMPRESA = A.UG  LEFT JOIN TABFUNCAOSUBFUNCAO E ON E.FUNCAO = "
+               "A.CDFUNCAO AND E.SUBFUNCAO = A.CDSUBFUNCAO "},
+        {"G1", " ,C.CONTA_MATRIZ "},
+        {"G2", " ,C.CONTA_MATRIZ, case when (a.balco like '1%' or a.balco like '2%') then (case "
+               "coalesce(a.isf, X.IDENTIFICADOR_SUP_FINAN) when 'F' then '1' else '2' end) else null END "},
+        {"G4", " ,C.CONTA_MATRIZ, case when (a.balco like '1%' or a.balco like '2%') then (case "
+               "coalesce(a.isf, X.IDENTIFICADOR_SUP_FINAN) when 'F' then '1' else '2' end) else null END, "
+               "A.FONTE_STN "},
+        {"G5", " ,C.CONTA_MATRIZ, A.FONTE_STN "},
+        {"G6", " ,C.CONTA_MATRIZ, A.FONTE_STN, D.CONTA_MATRIZ "},
+        {"G7a", " ,C.CONTA_MATRIZ, E.CONTA_MATRIZ, A.FONTE_STN, SUBSTRING(D.CONTA_MATRIZ FROM 1 FOR 8) "},
+        {"G7b", " ,C.CONTA_MATRIZ, E.CONTA_MATRIZ, A.FONTE_STN, A.CDCATEC_STN, CASE WHEN A.TIPO_MSC = 'ED' THEN "
+               "'1' WHEN A.TIPO_MSC = 'SD' THEN '2' END "},
+        {"G8b", " ,C.CONTA_MATRIZ, case when (a.balco like '1%' or a.balco like '2%') then (case "
+               "coalesce(a.isf, X.IDENTIFICADOR_SUP_FINAN) when 'F' then '1' else '2' end) else null END, "
+               "A.FONTE_STN, case when B.CONTA_MATRIZ like '21%' THEN '1' when B.CONTA_MATRIZ like '22%' AND "
+               "coalesce(a.isf, X.IDENTIFICADOR_SUP_FINAN) = 'F' THEN '1' else null end "},
+        {"G9", " ,C.CONTA_MATRIZ, E.CONTA_MATRIZ, A.FONTE_STN, A.CDCATEC_STN, CASE WHEN A.TIPO_MSC = 'ED' THEN "
+               "'1' WHEN A.TIPO_MSC = 'SD' THEN '2' END, A.ANO_DOC "},
+        {"", QString()},
+    };
+    struct Linha {
+        int tipo;
+        const char *s, *l, *g;
+    };
+    const Linha de2018[] = {{0, "", "", ""},          {1, "S1", "L1", "G1"},   {2, "S2", "L1", "G2"},
+                            {3, "S3a", "L1", "G2"},   {4, "S4", "L1", "G4"},   {5, "S5", "L1", "G5"},
+                            {6, "S6", nullptr, "G6"}, {7, "S7a", "L7a", "G7a"}, {8, "S8a", "L1", "G4"}};
+    const Linha corrente[] = {{0, "", "", ""},          {1, "S1", "L1", "G1"},    {2, "S2", "L1", "G2"},
+                              {3, "S3b", "L1", "G2"},   {4, "S4", "L1", "G4"},    {5, "S5", "L1", "G5"},
+                              {6, "S6", nullptr, "G6"}, {7, "S7b", "L7b", "G7b"}, {8, "S8b", "L1", "G8b"},
+                              {9, "S9", "L7b", "G9"}};
+    const auto confere = [&](const TPCASP &p, const Linha &c) {
+        SCOPED_TRACE("type " + std::to_string(c.tipo));
+        EXPECT_EQ(texto(p.FragmentoMSC(c.tipo, QStringLiteral("S"))), fragmentos.at(c.s));
+        if (c.l)
+            EXPECT_EQ(texto(p.FragmentoMSC(c.tipo, QStringLiteral("L"))), fragmentos.at(c.l));
+        EXPECT_EQ(texto(p.FragmentoMSC(c.tipo, QStringLiteral("G"))), fragmentos.at(c.g));
+    };
+    const auto p2018 = objeto("SP", "2018");
+    for (const Linha &c : de2018)
+        confere(*p2018, c);
+    for (const char *exercicio : {"2017", "2019"}) {
+        const auto p = objeto("SP", exercicio);
+        for (const Linha &c : corrente)
+            confere(*p, c);
+    }
+}
+
 TEST(FragmentoMSC, ExerciseComparedAsText)
 {
     // "2018 " is not "2018": the current set (with its comma after DC)
@@ -263,6 +347,60 @@ TEST_F(FragmentoMSCNoBanco, RevenueNatureOfDeductionsAndPlainCodes)
     const auto sp = objeto("SP", "2019", "SNN");
     ASSERT_EQ(sp->QtdNiveisConta(), 9);
     EXPECT_EQ(naturezas(*sp)[QStringLiteral("1112500199")], "NR-11");
+}
+
+TEST_F(FragmentoMSCNoBanco, RevenueNatureThroughTheCodeOfOriginByLevelCount)
+{
+    // RECTAB F numbers the code at the layout's length; its code of origin is
+    // the RECTAB D row that carries the nature
+    const char *const rectab[] = {
+        "'1.1', null, null, 'S', 'NR-11'",
+        "'1.7', null, null, 'S', 'NR-17'",
+        "'9.9', null, null, 'S', 'NR-999'",
+        "'F9.1', '111250010000', '1.1', 'S', null",
+        "'F9.7', '171250010000', '1.7', 'S', null",
+        "'F10.1', '11125001000000', '1.1', 'S', null",
+        "'F10.7', '17125001000000', '1.7', 'S', null",
+        "'F11.1', '1112500100000000', '1.1', 'S', null",
+        "'F999', '99912345670', '9.9', 'S', null",
+        "'F11.3', '1300000000000000', '1.1', 'N', null",
+    };
+    for (const char *r : rectab)
+        fx.conn().execute(
+            QStringLiteral("insert into RECTAB (CODRE, CODRENUMERO, CODRE_ORIGEM, VALIDO, CONTA_MATRIZ) values (%1)")
+                .arg(QLatin1String(r)));
+    const char *const codigos[] = {"1112500199",       "911125001",        "97125001",      "9991234567",
+                                   "11125001000099",   "9111250010000",    "971250010000",  "1112500100000099",
+                                   "9111250010000000", "130000000000000"};
+    for (const char *codre : codigos)
+        fx.conn().execute(QStringLiteral("insert into CONDIA_TCE (UG, CODRE) values (1, ?)"), {QLatin1String(codre)});
+
+    struct Caso {
+        const char *estado, *padrao;
+        int niveis;
+        std::map<QString, QString> nr;
+    };
+    const Caso casos[] = {
+        // 9 levels: eight digits and '0000'
+        {"SP", "SNN", 9,
+         {{"1112500199", "NR-11"}, {"911125001", "NR-11"}, {"97125001", "NR-17"}, {"9991234567", "NR-999"}}},
+        // 10 levels: twelve digits and '00'
+        {"BA", "NNN", 10,
+         {{"11125001000099", "NR-11"}, {"9111250010000", "NR-11"}, {"971250010000", "NR-17"},
+          {"9991234567", "NR-999"}, {"1112500199", ""}}},
+        // 11 levels: fourteen digits and '00'; a row that is not valid is not joined
+        {"RS", "NNN", 11,
+         {{"1112500100000099", "NR-11"}, {"9111250010000000", "NR-11"}, {"130000000000000", ""},
+          {"11125001000099", ""}}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.estado);
+        const auto p = objeto(c.estado, "2019", c.padrao);
+        ASSERT_EQ(p->QtdNiveisConta(), c.niveis);
+        const std::map<QString, QString> achadas = naturezas(*p);
+        for (const auto &[codre, nr] : c.nr)
+            EXPECT_EQ(achadas.at(codre), nr) << codre.toStdString();
+    }
 }
 
 } // namespace
