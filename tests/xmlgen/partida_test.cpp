@@ -7,8 +7,8 @@ using namespace partida;
 
 namespace {
 
-// The columns of a select that fills nothing but the revenue set, from
-// CREDOR_DOCUMENTO to DESTINACAO_FONTE, written out by hand.
+// The common columns from NUMERO to NATUREZA, as every standard select
+// carries them, written out by hand.
 const char kComunsAteNatureza[] =
     "a.SEQ_QUILMAR as NUMERO, coalesce(a.ISF, c.IDENTIFICADOR_SUP_FINAN) as ISF, "
     "substring(a.BALCO from 1 for 1)||'.'||substring(a.BALCO from 2 for 1)||'.'||substring(a.BALCO from 3 for 1)||'.'||"
@@ -1201,6 +1201,20 @@ TEST_F(PartidaDb, GroupingSectionsSumTheirLines)
     // surplus transfer: a single select keeps equal lines
     linha(c, maio(407, mais(deb("351120100", 9), {{"EVENTO", "8.13-25"}})));
     linha(c, maio(407, mais(deb("351120100", 9), {{"EVENTO", "8.13-25"}})));
+    // so do the other one-select sections: fixation, obligations moved to
+    // the long term, transfers between bank accounts
+    for (int i = 0; i < 2; ++i) {
+        linha(c, maio(408, mais(cre("622110000"), {{"IE", 2}, {"FICHA_DES", 20}})));
+        linha(c, maio(409, mais(cre("213110100"), {{"EVENTO", "3.R.077"}, {"CODIF", 7}})));
+        linha(c, maio(410, mais(cre("111130100"), {{"EVENTO", "3.R.058"}, {"CONTA", 10}})));
+    }
+    // a union of selects writes equal lines once
+    linha(c, maio(411, mais(deb("351120100"), {{"EVENTO", "3.R.056"}})));
+    linha(c, maio(411, mais(deb("351120100"), {{"EVENTO", "3.R.056"}})));
+    // the creditor of a commitment's destination line is not written but
+    // keeps two lines apart
+    linha(c, maio(412, mais(mais(deb("821110000"), emp(200)), {{"EVTCE", "4"}})));
+    linha(c, maio(412, mais(mais(deb("821110000"), emp(200)), {{"EVTCE", "4"}, {"CODIF", 99}})));
 
     plat::FbDataset ds(c, QStringLiteral("cdsA"));
     const auto linhas = [&](const char *codigo) {
@@ -1225,6 +1239,11 @@ TEST_F(PartidaDb, GroupingSectionsSumTheirLines)
     EXPECT_EQ(linhas("369"), "6 8.2.1.1.1.00.00 C  30.00, 6 8.2.1.1.1.00.00 D  150.00");
     EXPECT_EQ(linhas("51"), "1 2.1.8.8.1.01.00 D F 33.00");
     EXPECT_EQ(linhas("267"), "0 3.5.1.1.2.01.00 D  9.00, 0 3.5.1.1.2.01.00 D  9.00");
+    EXPECT_EQ(linhas("8"), "3 6.2.2.1.1.00.00 C  100.00, 3 6.2.2.1.1.00.00 C  100.00");
+    EXPECT_EQ(linhas("91"), "1 2.1.3.1.1.01.00 C F 100.00, 1 2.1.3.1.1.01.00 C F 100.00");
+    EXPECT_EQ(linhas("400"), "5 1.1.1.1.3.01.00 C F 100.00, 5 1.1.1.1.3.01.00 C F 100.00");
+    EXPECT_EQ(linhas("42"), "0 3.5.1.1.2.01.00 D  100.00");
+    EXPECT_EQ(linhas("4"), "6 8.2.1.1.1.00.00 D  100.00, 6 8.2.1.1.1.00.00 D  100.00");
 }
 
 // ---------------------------------------------------------------------------
@@ -1362,6 +1381,37 @@ INSERT INTO CONPLA_TCE (BALCO, NOME, IDENTIFICADOR_SUP_FINAN, ESPECIFIC) VALUES 
     EXPECT_EQ(obtido.toStdString(),
               le(QStringLiteral(CORVANE_FIXTURES "/../xmlgen/golden/partida_dezembro.xml")).toStdString());
     EXPECT_EQ(janela->lblArq->text(), QStringLiteral("ENCERRAMENTO"));
+}
+
+// Expense, remainder and consignment partidas as the file carries them:
+// the kind of entry read from the row or constant by section, the layout
+// by type, the grouped interest lines, the reclassification's own document.
+TEST_F(PartidaPass, ExpenseAndConsignmentPartidasAsWritten)
+{
+    auto &c = fx.conn();
+    const QVariantMap dotacao{{"CDFUNCAO", "04"},     {"CDSUBFUNCAO", "122"}, {"CDPROGRAMA", "0002"},
+                              {"CDPROJATIV", "2003"}, {"CDCATEC", "3.3.90.39.00"}, {"VINGRUPO", "001"},
+                              {"CODLO", "010201"},    {"VINCODIGO", "0110"}};
+    linha(c, maio(701, mais(mais(mais(deb("622110000", 500), emp(200)), dotacao), {{"EVTCE", "4"}})));
+    linha(c, maio(702, mais(mais(mais(deb("622130100", 80.5), emp(200)), dotacao),
+                            {{"EVTCE", "4"}, {"DISCRI", "ANULACAO DO EMPENHO"}})));
+    linha(c, maio(703, mais(deb("342400000", 10), {{"EVENTO", "3.R.073"}, {"ISF", "F"}})));
+    linha(c, maio(703, mais(deb("342400000", 20.25), {{"EVENTO", "3.R.073"}})));
+    linha(c, maio(703, mais(cre("211420000", 30.25), {{"EVENTO", "3.R.073"}, {"CODIF", 99}})));
+    linha(c, maio(704, mais(cre("531100000", 12),
+                            {{"IE", 2}, {"EVENTO", "4.R.40"}, {"NDOC", "16"}, {"ANO_DOC", "2023"}, {"CDFUNCAO", "04"},
+                             {"CDSUBFUNCAO", "122"}, {"CDCATEC", "3.3.90.39"}, {"VINGRUPO", "001"}})));
+    linha(c, maio(705, mais(deb("218810100", 7), {{"EVENTO", "3.R.055B"}, {"DISCRI", "ANULACAO"}, {"CODIF", 7}})));
+    linha(c, maio(706, mais(mais(cre("111110100", 300), resto(300)),
+                            {{"DISCRI", "PAGAMENTO"}, {"CONTA", 10}, {"BANCO", "001"}, {"AGENCIA", "1234"},
+                             {"CONTA_XML", "12345"}, {"DVCONTA_XML", "6"}, {"NDOC", "OP77"}})));
+    linha(c, maio(707, mais(deb("821110000", 40), {{"IE", 2}, {"EVTCE", "369"}, {"VINGRUPO", "002"}})));
+    linha(c, maio(707, mais(deb("821110000", 2.5), {{"IE", 2}, {"EVTCE", "369"}, {"VINGRUPO", "002"}})));
+
+    gerador->Gera_Partida();
+
+    EXPECT_EQ(le(pasta + "Partida.xml").toStdString(),
+              le(QStringLiteral(CORVANE_FIXTURES "/../xmlgen/golden/partida_despesa_maio.xml")).toStdString());
 }
 
 TEST_F(PartidaPass, EmptyMonthStillShowsSuccess)
