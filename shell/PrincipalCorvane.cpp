@@ -337,6 +337,7 @@ TFrmPrincipalCorvane::TFrmPrincipalCorvane(QWidget *owner) : QMainWindow(owner)
     EvXPStyle1 = new TEvXPStyle(this);
     EvXPStyle1->SetSkipTag(99);
     EvFocusColor1 = new TEvFocusColor(this, false, TEvFocusColor::clMoneyGreen, 99);
+    EvFocusColor1->SetFont(QFont(QStringLiteral("Tahoma"), 8));
 
     connect(spSair, &QToolButton::clicked, this, [this] { spSairClick(); });
     connect(btnGerar, &QToolButton::clicked, this, [this] { btnGerarClick(); });

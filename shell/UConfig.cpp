@@ -5,6 +5,8 @@
 #include "shell/uAppException.h"
 #include "shell/udm_Config.h"
 
+#include "components/EDBDate.h"
+
 #include "platform/FbConnection.h"
 #include "platform/FbDataset.h"
 #include "platform/MessageBox.h"
@@ -207,6 +209,22 @@ TFrmConfig::TFrmConfig(QWidget *owner) : QWidget(owner)
     lBarra->setContentsMargins(4, 2, 4, 2);
     lBarra->addWidget(ProgTotal);
     lPagina->addWidget(barra);
+
+    // The page of the date edits: its tab is hidden and it is never made
+    // the current page, so neither it nor its edits are ever shown.
+    TabSheet2 = new QWidget(PageControl);
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    const int indiceOculta = PageControl->addTab(TabSheet2, QString());
+    PageControl->setTabVisible(indiceOculta, false);
+    auto *lDatas = new QVBoxLayout(TabSheet2);
+    TEvDBDateEdit **datas[] = {&EvDBDateEdit1, &EvDBDateEdit2, &EvDBDateEdit3, &EvDBDateEdit4};
+    for (int i = 0; i < 4; ++i) {
+        *datas[i] = new TEvDBDateEdit(TabSheet2);
+        (*datas[i])->setObjectName(QStringLiteral("EvDBDateEdit%1").arg(i + 1));
+        lDatas->addWidget(*datas[i], 0, Qt::AlignLeft);
+    }
+    lDatas->addStretch();
+    PageControl->setCurrentIndex(0);
 
     // the window's cancel button: Esc presses it
     auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);

@@ -7,6 +7,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class TEvDBDateEdit;
 
 namespace plat {
 class FbDataset;
@@ -63,6 +64,14 @@ public:
     QWidget *PanelBotoes;
     QPushButton *BtnOkDiario;
     QPushButton *BtnCancelDiario;
+
+    // A second page whose tab is hidden, so the user never reaches it: it
+    // holds the window's four date edits, linked to no field.
+    QWidget *TabSheet2;
+    TEvDBDateEdit *EvDBDateEdit1;
+    TEvDBDateEdit *EvDBDateEdit2;
+    TEvDBDateEdit *EvDBDateEdit3;
+    TEvDBDateEdit *EvDBDateEdit4;
 
     // The dataset every query of the window runs through (dm_Config.cdsA).
     plat::FbDataset *DsSeqDiario = nullptr;

@@ -1,6 +1,10 @@
 // The journal-sequence renumbering of the configuration window: the entity
-// list, the checks before a run, the numbers a run gives each line, and a
-// run that fails halfway.
+// list, the checks before a run, the numbers a run gives each line, a run
+// that fails halfway, the page that is never shown, and the frame's focus
+// colour and flat look on the window.
+#include "components/EDBDate.h"
+#include "components/EFocCol.h"
+#include "components/EXPStyle.h"
 #include "platform/FbDataset.h"
 #include "platform/FbScript.h"
 #include "platform/Regional.h"
@@ -130,7 +134,6 @@ TEST_F(Config, EntityListLeavesIncorporatedOutAndReadsCodesBackWhole)
     EXPECT_FALSE(cfg->cdsA.active());
     EXPECT_EQ(w.ComboMes->count(), 12);
     EXPECT_EQ(w.ComboMes->itemText(2), QStringLiteral("03 - MARÇO"));
-    EXPECT_EQ(w.PageControl->count(), 1);
     EXPECT_EQ(w.PageControl->tabText(0), QStringLiteral("Sequência Diário"));
 
     // a code of five digits is read whole, never as another entity's
@@ -143,6 +146,35 @@ TEST_F(Config, EntityListLeavesIncorporatedOutAndReadsCodesBackWhole)
         EXPECT_EQ(Mes, QStringLiteral("03"));
     }
     EXPECT_EQ(rec.texts(), (QStringList{kSucesso, kSucesso}));
+}
+
+TEST_F(Config, OneTabShowsAndThePageOfTheDateEditsNever)
+{
+    TFrmConfig w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    int visiveis = 0;
+    for (int i = 0; i < w.PageControl->count(); ++i)
+        visiveis += w.PageControl->isTabVisible(i) ? 1 : 0;
+    EXPECT_EQ(visiveis, 1);
+    EXPECT_TRUE(w.PageControl->isTabVisible(0));
+    EXPECT_EQ(w.PageControl->currentIndex(), 0);
+    ASSERT_EQ(w.PageControl->indexOf(w.TabSheet2), 1);
+    EXPECT_FALSE(w.PageControl->isTabVisible(1));
+
+    const QList<TEvDBDateEdit *> datas = w.TabSheet2->findChildren<TEvDBDateEdit *>();
+    EXPECT_EQ(datas, (QList<TEvDBDateEdit *>{w.EvDBDateEdit1, w.EvDBDateEdit2, w.EvDBDateEdit3, w.EvDBDateEdit4}));
+    // the keyboard's page keys do not reach the hidden page either
+    w.ComboMes->setFocus();
+    QTest::keyClick(w.ComboMes, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(w.ComboMes, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(w.PageControl->currentIndex(), 0);
+    for (TEvDBDateEdit *d : datas) {
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(d->Field(), nullptr);
+    }
+    EXPECT_FALSE(w.TabSheet2->isVisible());
+    EXPECT_EQ(FrmDBDateEdCal, nullptr) << "no calendar without a shown date edit";
 }
 
 TEST_F(Config, ChecksBeforeARunRefuseWithTheirMessages)
@@ -374,6 +406,30 @@ TEST(ConfigFrame, ConfiguracoesOpensTheWindowThatKeepsItsChoicesWhenRestored)
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->ComboEmpresaSeqDiario->currentIndex(), 0);
         EXPECT_EQ(w->ComboMes->currentIndex(), 4);
+
+        // the frame's look reaches the window: the month selector turns
+        // money green with the focus and takes the flat look, the entity
+        // selector (tag 99) is left alone by both; no font changes
+        QApplication::setActiveWindow(&p);
+        QApplication::processEvents();
+        EXPECT_EQ(p.EvFocusColor1->Font(), QFont(QStringLiteral("Tahoma"), 8));
+        const QColor verdeDinheiro(0xC0, 0xDC, 0xC0);
+        const QFont fonteMes = w->ComboMes->font();
+        w->ComboMes->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), w->ComboMes);
+        EXPECT_EQ(w->ComboMes->palette().color(QPalette::Base), verdeDinheiro);
+        EXPECT_EQ(w->ComboMes->font(), fonteMes);
+        w->ComboEmpresaSeqDiario->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), w->ComboEmpresaSeqDiario);
+        EXPECT_NE(w->ComboMes->palette().color(QPalette::Base), verdeDinheiro);
+        EXPECT_NE(w->ComboEmpresaSeqDiario->palette().color(QPalette::Base), verdeDinheiro);
+        EXPECT_EQ(TEvFocusColor::MarkedControl(), nullptr);
+        // the flat border's outer edge (the page's style sheet wraps the
+        // style the controls carry, so the look is read from their pixels)
+        const QColor bordaPlana = TEvXPStylePainter::Color(QStringLiteral("clEditBorder"));
+        auto borda = [](QWidget *c) { return c->grab().toImage().pixelColor(0, c->height() / 2); };
+        EXPECT_EQ(borda(w->ComboMes), bordaPlana);
+        EXPECT_NE(borda(w->ComboEmpresaSeqDiario), bordaPlana);
     }
     EXPECT_EQ(FrmConfig, nullptr);
     dm = salvoDm;
