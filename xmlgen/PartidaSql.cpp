@@ -763,7 +763,7 @@ std::vector<SelectPartida> pagamentoConsignacoes()
 
 // ---------------------------------------------------------------------------
 // The year closing: every detail column is its standard expression, filled
-// only when the account's specification calls for its set.
+// only when the account's ESPECIFIC code calls for its set.
 
 template <size_t N>
 void porEspecificacao(std::vector<Desvio> &desvios, const Peca (&conjunto)[N], const QString &quando)

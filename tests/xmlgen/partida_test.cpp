@@ -580,7 +580,7 @@ TEST(PartidaSql, PatrimonialAndClosingTexts)
                               "'8.13-25' order by 2,1"));
 
     // The closing, whole: every detail column filled by the account's
-    // specification; December whatever the month asked for.
+    // ESPECIFIC code; December whatever the month asked for.
     const auto quando = [](const char *especificacao, const char *expressao, const char *coluna) {
         return QStringLiteral("case when c.ESPECIFIC = '%1' then %2 else null end as %3, ")
             .arg(QString::fromUtf8(especificacao), QString::fromUtf8(expressao), QString::fromUtf8(coluna));
@@ -1335,7 +1335,7 @@ TEST_F(PartidaPass, WritesTheMonthsPartidasSectionBySection)
 }
 
 // The closing entries of the year, with the detail that each account's
-// specification calls for; written only when the month is December.
+// ESPECIFIC code calls for; written only when the month is December.
 TEST_F(PartidaPass, ClosingRunsOnlyInDecember)
 {
     fx.run(QString::fromUtf8(R"(
@@ -1361,7 +1361,7 @@ INSERT INTO CONPLA_TCE (BALCO, NOME, IDENTIFICADOR_SUP_FINAN, ESPECIFIC) VALUES 
     // the origin code, else the line's own code followed by 00
     linha(c, dezembro(602, mais(deb("621200100", 200), {{"FICHA_REC", 5}, {"CODRE", "11120410"}, {"VINGRUPO", "001"}})));
     linha(c, dezembro(602, mais(deb("621200100", 20), {{"FICHA_REC", 1}, {"CODRE", "11125001"}, {"VINGRUPO", "001"}})));
-    linha(c, dezembro(603, deb("351120100", 75)));                                  // no specification: type 0
+    linha(c, dezembro(603, deb("351120100", 75)));                                  // no ESPECIFIC code: type 0
     linha(c, dezembro(604, mais(mais(cre("632100100", 300), despesa), {{"PKEMP", 300}}))); // layout 7
     linha(c, dezembro(605, mais(mais(cre("622130500", 80), despesa), {{"PKEMP", 200}}))); // layout 4
     linha(c, dezembro(606, deb("999000000", 10)));                                  // a type outside 1 to 7
