@@ -1,5 +1,7 @@
 #include "pcasp/uTPCASP.h"
 
+#include <span>
+
 // The fragments of SQL with which a caller extends a query over journal rows
 // (alias A, with X for the chart of accounts and B for the account's balance
 // matrix) by the complement columns of the balance matrix: PO, FP, DC, FR,
@@ -126,6 +128,29 @@ QString juncaoReceita(int niveis, const QString &ufReceita)
            QStringLiteral("  AND F.VALIDO = 'S' ") + QStringLiteral(" LEFT JOIN RECTAB D ON D.CODRE = F.CODRE_ORIGEM ");
 }
 
+// The select, join and group fragments of one type. A null join stands for
+// the revenue-nature join, which depends on the chart's level count.
+struct Fragmentos {
+    const QString *select;
+    const QString *juncao;
+    const QString *grupo;
+};
+
+const QString VAZIO = QStringLiteral("");
+
+// Index = type.
+const Fragmentos FRAGMENTOS_2018[] = {
+    {&VAZIO, &VAZIO, &VAZIO}, {&S1, &L1, &G1},      {&S2, &L1, &G2},
+    {&S3a, &L1, &G2},         {&S4, &L1, &G4},      {&S5, &L1, &G5},
+    {&S6, nullptr, &G6},      {&S7a, &L7a, &G7a},   {&S8a, &L1, &G4},
+};
+const Fragmentos FRAGMENTOS_ATUAIS[] = {
+    {&VAZIO, &VAZIO, &VAZIO}, {&S1, &L1, &G1},      {&S2, &L1, &G2},
+    {&S3b, &L1, &G2},         {&S4, &L1, &G4},      {&S5, &L1, &G5},
+    {&S6, nullptr, &G6},      {&S7b, &L7b, &G7b},   {&S8b, &L1, &G8b},
+    {&S9, &L7b, &G9},
+};
+
 } // namespace
 
 QVariant TPCASP::FragmentoMSC(int Tipo, const QString &Parte) const
@@ -135,69 +160,22 @@ QVariant TPCASP::FragmentoMSC(int Tipo, const QString &Parte) const
     const bool g = Parte == QLatin1String("G");
     if (!s && !l && !g)
         return {};
-    const auto escolhe = [&](const QString &select, const QString &juncao, const QString &grupo) {
-        return QVariant(s ? select : l ? juncao : grupo);
-    };
 
-    if (FExercicio == QLatin1String("2018")) {
-        switch (Tipo) {
-        case 0:
-            return QVariant(QStringLiteral(""));
-        case 1:
-            return escolhe(S1, L1, G1);
-        case 2:
-            return escolhe(S2, L1, G2);
-        case 3:
-            return escolhe(S3a, L1, G2);
-        case 4:
-            return escolhe(S4, L1, G4);
-        case 5:
-            return escolhe(S5, L1, G5);
-        case 6:
-            if (l) {
-                const int niveis = QtdNiveisConta();
-                if (niveis < 8 || niveis > 11)
-                    return {};
-                return QVariant(juncaoReceita2018(niveis));
-            }
-            return escolhe(S6, QString(), G6);
-        case 7:
-            return escolhe(S7a, L7a, G7a);
-        case 8:
-            return escolhe(S8a, L1, G4);
-        default:
-            return {};
-        }
-    }
-
-    switch (Tipo) {
-    case 0:
-        return QVariant(QStringLiteral(""));
-    case 1:
-        return escolhe(S1, L1, G1);
-    case 2:
-        return escolhe(S2, L1, G2);
-    case 3:
-        return escolhe(S3b, L1, G2);
-    case 4:
-        return escolhe(S4, L1, G4);
-    case 5:
-        return escolhe(S5, L1, G5);
-    case 6:
-        if (l) {
-            const int niveis = QtdNiveisConta();
-            if (niveis < 8 || niveis > 11)
-                return {};
-            return QVariant(juncaoReceita(niveis, F_UF_RECEITA));
-        }
-        return escolhe(S6, QString(), G6);
-    case 7:
-        return escolhe(S7b, L7b, G7b);
-    case 8:
-        return escolhe(S8b, L1, G8b);
-    case 9:
-        return escolhe(S9, L7b, G9);
-    default:
+    const bool de2018 = FExercicio == QLatin1String("2018");
+    const std::span<const Fragmentos> conjunto = de2018 ? std::span<const Fragmentos>(FRAGMENTOS_2018)
+                                                        : std::span<const Fragmentos>(FRAGMENTOS_ATUAIS);
+    if (Tipo < 0 || Tipo >= static_cast<int>(conjunto.size()))
         return {};
-    }
+    const Fragmentos &f = conjunto[static_cast<std::size_t>(Tipo)];
+
+    if (s)
+        return QVariant(*f.select);
+    if (g)
+        return QVariant(*f.grupo);
+    if (f.juncao)
+        return QVariant(*f.juncao);
+    const int niveis = QtdNiveisConta();
+    if (niveis < 8 || niveis > 11)
+        return {};
+    return QVariant(de2018 ? juncaoReceita2018(niveis) : juncaoReceita(niveis, F_UF_RECEITA));
 }

@@ -1,10 +1,12 @@
 #include "xmlgen/udmGeraArqXML.h"
 
+
 #include "platform/MessageBox.h"
 #include "platform/Regional.h"
 #include "shell/BaseDados.h"
 #include "shell/Funcoes.h"
 #include "xmlgen/LancamentoBlocos.h"
+#include "xmlgen/PartidaSql.h"
 #include "xmlgen/UGeraArquivoXML.h"
 #include "xmlgen/XmlListWriter.h"
 
@@ -116,11 +118,7 @@ TdmGeraArqXML::~TdmGeraArqXML()
         dmGeraArqXML = nullptr;
 }
 
-QString TdmGeraArqXML::FiltroUG()
-{
-    QString f = FiltroEntidade;
-    return f.replace(QStringLiteral("TABEMPRESA.EMPRESA"), QStringLiteral("a.UG"));
-}
+QString TdmGeraArqXML::FiltroUG() { return partida::filtroJornal(FiltroEntidade); }
 
 // ---------------------------------------------------------------- progress
 
