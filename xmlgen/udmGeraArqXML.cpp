@@ -1,6 +1,5 @@
 #include "xmlgen/udmGeraArqXML.h"
 
-
 #include "platform/MessageBox.h"
 #include "platform/Regional.h"
 #include "shell/BaseDados.h"
