@@ -160,6 +160,14 @@ void frame3D(QPainter *p, const QRect &r, const QColor &tl, const QColor &br)
     p->fillRect(r.left(), r.bottom(), r.width(), 1, br);
 }
 
+// The flat border of edits, lists and combo boxes: clEditBorder over the
+// outer edge of the sunken border, the control's own colour over the inner.
+void flatBorder(QPainter *p, const QRect &r, const QColor &inner)
+{
+    frameRect(p, r, col(C::clEditBorder));
+    frameRect(p, r.adjusted(1, 1, -1, -1), inner);
+}
+
 void doubleBevel(QPainter *p, const QRect &r, const Bevel &b)
 {
     frame3D(p, r, QColor(b[0]), QColor(b[2]));
@@ -522,6 +530,26 @@ QPixmap greyed(const QPixmap &pm)
     return out;
 }
 
+// The device pixel ratio icons are drawn at.
+qreal pixelRatio(const QPainter *p)
+{
+    return p->device() ? p->device()->devicePixelRatio() : 1.0;
+}
+
+// A menu item's icon, at the small icon size and greyed when the item is
+// disabled, centred in its image column.
+void menuIcon(const QStyle *style, const QStyleOptionMenuItem *mi, QPainter *p, const QWidget *w,
+              const QRect &column)
+{
+    const int sz = style->pixelMetric(QStyle::PM_SmallIconSize, mi, w);
+    QPixmap pm = mi->icon.pixmap(QSize(sz, sz), pixelRatio(p));
+    if (!(mi->state & QStyle::State_Enabled))
+        pm = greyed(pm);
+    const QSize ps = pm.deviceIndependentSize().toSize();
+    p->drawPixmap(column.left() + (column.width() - ps.width()) / 2,
+                  column.top() + (column.height() - ps.height()) / 2, pm);
+}
+
 const QTableView *gridOf(const QWidget *w)
 {
     return w ? qobject_cast<const QTableView *>(w->parentWidget()) : nullptr;
@@ -632,13 +660,9 @@ void TEvXPStylePainter::drawPrimitive(PrimitiveElement pe, const QStyleOption *o
             }
         }
         break;
-    case PE_FrameLineEdit: {
-        // the flat border: clEditBorder over the outer edge, the control's
-        // colour over the inner one
-        frameRect(p, opt->rect, col(clEditBorder));
-        frameRect(p, opt->rect.adjusted(1, 1, -1, -1), opt->palette.color(QPalette::Base));
+    case PE_FrameLineEdit:
+        flatBorder(p, opt->rect, opt->palette.color(QPalette::Base));
         return;
-    }
     case PE_IndicatorCheckBox:
         drawCheckBox(opt, p);
         return;
@@ -897,8 +921,7 @@ void TEvXPStylePainter::drawPushButton(const QStyleOption *opt, QPainter *p, con
 
     const QColor textColor = enabled ? b->palette.color(QPalette::ButtonText) : col(clBtnGrayText);
     if (withGlyph) {
-        const QPixmap pm = b->icon.pixmap(b->iconSize, p->device() ? p->device()->devicePixelRatio() : 1.0,
-                                          enabled ? QIcon::Normal : QIcon::Disabled,
+        const QPixmap pm = b->icon.pixmap(b->iconSize, pixelRatio(p), enabled ? QIcon::Normal : QIcon::Disabled,
                                           (b->state & State_On) ? QIcon::On : QIcon::Off);
         imageAndText(p, R, pm, true, held, 0, 4, b->text, textColor);
     } else {
@@ -914,8 +937,7 @@ void TEvXPStylePainter::drawPushButton(const QStyleOption *opt, QPainter *p, con
 // only where the control has a sunken edge.
 void TEvXPStylePainter::drawFlatFrame(const QStyleOption *opt, QPainter *p, const QWidget *w) const
 {
-    frameRect(p, opt->rect, col(clEditBorder));
-    frameRect(p, opt->rect.adjusted(1, 1, -1, -1), opt->palette.color(QPalette::Base));
+    flatBorder(p, opt->rect, opt->palette.color(QPalette::Base));
     // a list view in report style: a line in the header's face joins the
     // header to the border
     const auto *tree = qobject_cast<const QTreeView *>(w);
@@ -987,30 +1009,28 @@ void TEvXPStylePainter::drawHeader(const QStyleOption *opt, QPainter *p, const Q
     QPixmap image;
     if (!h->icon.isNull()) {
         const int sz = proxy()->pixelMetric(PM_SmallIconSize, opt, w);
-        image = h->icon.pixmap(QSize(sz, sz), p->device() ? p->device()->devicePixelRatio() : 1.0,
+        image = h->icon.pixmap(QSize(sz, sz), pixelRatio(p),
                                opt->state & State_Enabled ? QIcon::Normal : QIcon::Disabled);
     }
     const QRect r = opt->rect;
+    // the sort marker: right of the caption, or left of a right-aligned one
+    const bool sorted = h->sortIndicator != QStyleOptionHeader::None;
+    QRect mark;
     int reserveLeft = 0, reserveRight = 0;
-    if (h->sortIndicator != QStyleOptionHeader::None) {
-        // the sort marker: right of the caption, or left of a right-aligned one
-        QRect mark;
-        if (alignment == 1) {
-            mark = QRect(r.left() + 2, r.top(), 12, r.height() - 3);
-            reserveLeft = 14;
-        } else {
-            mark = QRect(r.right() - 2 - 12, r.top(), 12, r.height() - 3);
-            reserveRight = 14;
-        }
-        headerCell(p, r, image, face, selected, pressed, true, !first, alignment, h->text, image.isNull() ? 0 : 1,
-                   window, textColor, reserveLeft, reserveRight);
+    if (sorted && alignment == 1) {
+        mark = QRect(r.left() + 2, r.top(), 12, r.height() - 3);
+        reserveLeft = 14;
+    } else if (sorted) {
+        mark = QRect(r.right() - 2 - 12, r.top(), 12, r.height() - 3);
+        reserveRight = 14;
+    }
+    headerCell(p, r, image, face, selected, pressed, true, !first, alignment, h->text, image.isNull() ? 0 : 1,
+               window, textColor, reserveLeft, reserveRight);
+    if (sorted) {
         // ascending order points down
         const bool ascending = hv->isSortIndicatorShown() ? hv->sortIndicatorOrder() == Qt::AscendingOrder
                                                           : h->sortIndicator == QStyleOptionHeader::SortDown;
         triangle(p, mark, ascending, sortMarkColor);
-    } else {
-        headerCell(p, r, image, face, selected, pressed, true, !first, alignment, h->text, image.isNull() ? 0 : 1,
-                   window, textColor);
     }
     p->restore();
 }
@@ -1080,8 +1100,7 @@ void TEvXPStylePainter::drawTabLabel(const QStyleOption *opt, QPainter *p, const
     const bool enabled = t->state & State_Enabled;
     QPixmap pm;
     if (!t->icon.isNull())
-        pm = t->icon.pixmap(t->iconSize, p->device() ? p->device()->devicePixelRatio() : 1.0,
-                            enabled ? QIcon::Normal : QIcon::Disabled);
+        pm = t->icon.pixmap(t->iconSize, pixelRatio(p), enabled ? QIcon::Normal : QIcon::Disabled);
     p->save();
     const QColor textColor = enabled ? t->palette.color(QPalette::WindowText) : sysGrayText(opt);
     imageAndText(p, t->rect, pm, true, false, 0, 4, t->text, textColor);
@@ -1179,15 +1198,8 @@ void TEvXPStylePainter::drawMenuItem(const QStyleOption *opt, QPainter *p, const
         checkMark(p, QRect(box.left() + (box.width() - 12) / 2, box.top() + (box.height() - 10) / 2 - 1, 12, 10),
                   Qt::black);
     }
-    if (!mi->icon.isNull()) {
-        const int sz = proxy()->pixelMetric(PM_SmallIconSize, opt, w);
-        QPixmap pm = mi->icon.pixmap(QSize(sz, sz), p->device() ? p->device()->devicePixelRatio() : 1.0);
-        if (!enabled)
-            pm = greyed(pm);
-        const QSize ps = pm.deviceIndependentSize().toSize();
-        p->drawPixmap(imageCol.left() + (imageCol.width() - ps.width()) / 2,
-                      imageCol.top() + (imageCol.height() - ps.height()) / 2, pm);
-    }
+    if (!mi->icon.isNull())
+        menuIcon(proxy(), mi, p, w, imageCol);
     if (mi->menuItemType == QStyleOptionMenuItem::Separator) {
         const int y = textRect.top() + textRect.height() / 2;
         p->fillRect(QRect(QPoint(textRect.left() + 6, y), QPoint(textRect.right(), y)), menuSeparator);
@@ -1237,14 +1249,8 @@ void TEvXPStylePainter::drawMenuBarItem(const QStyleOption *opt, QPainter *p, co
         frameRect(p, R, menuFrame);
         gradient(p, R.adjusted(1, 1, -1, -1), 1, blend(window, to, 25), to);
     }
-    if (!mi->icon.isNull()) {
-        const int sz = proxy()->pixelMetric(PM_SmallIconSize, opt, w);
-        QPixmap pm = mi->icon.pixmap(QSize(sz, sz), p->device() ? p->device()->devicePixelRatio() : 1.0);
-        if (!enabled)
-            pm = greyed(pm);
-        const QSize ps = pm.deviceIndependentSize().toSize();
-        p->drawPixmap(R.left() + (24 - ps.width()) / 2, R.top() + (R.height() - ps.height()) / 2, pm);
-    }
+    if (!mi->icon.isNull())
+        menuIcon(proxy(), mi, p, w, QRect(R.left(), R.top(), 24, R.height()));
     p->setPen(enabled ? sysMenuText(opt) : sysGrayText(opt));
     // centred: the bar keeps the platform's item size, which leaves no room
     // for the six-pixel margins of the pop-up items
@@ -1258,10 +1264,8 @@ void TEvXPStylePainter::drawComboBox(const QStyleOptionComplex *opt, QPainter *p
     const bool enabled = c->state & State_Enabled;
     p->save();
     p->fillRect(c->rect, c->palette.brush(QPalette::Base));
-    if (c->frame) {
-        frameRect(p, c->rect, col(clEditBorder));
-        frameRect(p, c->rect.adjusted(1, 1, -1, -1), c->palette.color(QPalette::Base));
-    }
+    if (c->frame)
+        flatBorder(p, c->rect, c->palette.color(QPalette::Base));
     if (c->subControls & SC_ComboBoxArrow) {
         const QRect ar = subControlRect(CC_ComboBox, c, SC_ComboBoxArrow, w);
         const bool comboHot = enabled && (c->state & State_MouseOver);
@@ -1279,10 +1283,8 @@ void TEvXPStylePainter::drawSpinBox(const QStyleOptionComplex *opt, QPainter *p,
     const bool enabled = s->state & State_Enabled;
     p->save();
     p->fillRect(s->rect, s->palette.brush(QPalette::Base));
-    if (s->frame) {
-        frameRect(p, s->rect, col(clEditBorder));
-        frameRect(p, s->rect.adjusted(1, 1, -1, -1), s->palette.color(QPalette::Base));
-    }
+    if (s->frame)
+        flatBorder(p, s->rect, s->palette.color(QPalette::Base));
     if (s->buttonSymbols != QAbstractSpinBox::NoButtons) {
         const QRect up = subControlRect(CC_SpinBox, s, SC_SpinBoxUp, w);
         const QRect down = subControlRect(CC_SpinBox, s, SC_SpinBoxDown, w);
@@ -1351,8 +1353,8 @@ bool TEvXPStylePainter::drawSpeedButton(const QStyleOptionComplex *opt, QPainter
     int layout = 0;
     QPixmap glyph;
     if (t->toolButtonStyle != Qt::ToolButtonTextOnly && !t->icon.isNull())
-        glyph = t->icon.pixmap(t->iconSize, p->device() ? p->device()->devicePixelRatio() : 1.0,
-                               enabled ? QIcon::Normal : QIcon::Disabled, down ? QIcon::On : QIcon::Off);
+        glyph = t->icon.pixmap(t->iconSize, pixelRatio(p), enabled ? QIcon::Normal : QIcon::Disabled,
+                               down ? QIcon::On : QIcon::Off);
     QString text;
     if (t->toolButtonStyle != Qt::ToolButtonIconOnly || t->icon.isNull())
         text = t->text;

@@ -138,16 +138,29 @@ struct Fragmentos {
 
 const QString VAZIO = QStringLiteral("");
 
-// Index = type.
+// One row a type, from type 0 on. The sets differ in types 3, 7 and 8, and
+// only the current one has type 9.
 const Fragmentos FRAGMENTOS_2018[] = {
-    {&VAZIO, &VAZIO, &VAZIO}, {&S1, &L1, &G1},      {&S2, &L1, &G2},
-    {&S3a, &L1, &G2},         {&S4, &L1, &G4},      {&S5, &L1, &G5},
-    {&S6, nullptr, &G6},      {&S7a, &L7a, &G7a},   {&S8a, &L1, &G4},
+    {&VAZIO, &VAZIO, &VAZIO},
+    {&S1, &L1, &G1},
+    {&S2, &L1, &G2},
+    {&S3a, &L1, &G2},
+    {&S4, &L1, &G4},
+    {&S5, &L1, &G5},
+    {&S6, nullptr, &G6},
+    {&S7a, &L7a, &G7a},
+    {&S8a, &L1, &G4},
 };
 const Fragmentos FRAGMENTOS_ATUAIS[] = {
-    {&VAZIO, &VAZIO, &VAZIO}, {&S1, &L1, &G1},      {&S2, &L1, &G2},
-    {&S3b, &L1, &G2},         {&S4, &L1, &G4},      {&S5, &L1, &G5},
-    {&S6, nullptr, &G6},      {&S7b, &L7b, &G7b},   {&S8b, &L1, &G8b},
+    {&VAZIO, &VAZIO, &VAZIO},
+    {&S1, &L1, &G1},
+    {&S2, &L1, &G2},
+    {&S3b, &L1, &G2},
+    {&S4, &L1, &G4},
+    {&S5, &L1, &G5},
+    {&S6, nullptr, &G6},
+    {&S7b, &L7b, &G7b},
+    {&S8b, &L1, &G8b},
     {&S9, &L7b, &G9},
 };
 

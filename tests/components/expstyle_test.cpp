@@ -35,6 +35,18 @@ QColor at(QWidget *w, int x, int y)
     return w->grab().toImage().pixelColor(x, y);
 }
 
+// What draw paints on a black picture of that size.
+template <typename Draw>
+QImage painted(QSize size, Draw draw)
+{
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    draw(&p);
+    p.end();
+    return img;
+}
+
 class EvXPStyleTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -263,11 +275,8 @@ TEST_F(EvXPStyleTest, XPPushButtonFaceFollowsItsState)
         o.text = b->text();
         o.state = c.state;
         o.features = c.features;
-        QImage img(75, 25, QImage::Format_RGB32);
-        img.fill(Qt::black);
-        QPainter p(&img);
-        xp->Style()->drawControl(QStyle::CE_PushButton, &o, &p, b);
-        p.end();
+        const QImage img =
+            painted({75, 25}, [&](QPainter *p) { xp->Style()->drawControl(QStyle::CE_PushButton, &o, p, b); });
         EXPECT_EQ(img.pixelColor(c.where), c.expected) << c.what << " " << qPrintable(img.pixelColor(c.where).name());
     }
 }
@@ -306,11 +315,8 @@ TEST_F(EvXPStyleTest, XPCheckBoxFillFollowsItsState)
         o.rect = QRect(0, 0, 13, 13);
         o.palette = QApplication::palette();
         o.state = c.state;
-        QImage img(13, 13, QImage::Format_RGB32);
-        img.fill(Qt::black);
-        QPainter p(&img);
-        xp->Style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &o, &p, nullptr);
-        p.end();
+        const QImage img = painted(
+            {13, 13}, [&](QPainter *p) { xp->Style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &o, p, nullptr); });
         EXPECT_EQ(img.pixelColor(c.where), c.expected) << c.what << " " << qPrintable(img.pixelColor(c.where).name());
     }
 }
@@ -389,11 +395,8 @@ TEST_F(EvXPStyleTest, XPMenuItemsSelectedAndDisabled)
         o.menuItemType = QStyleOptionMenuItem::Normal;
         o.checkType = QStyleOptionMenuItem::NotCheckable;
         o.state = c.state;
-        QImage img(150, 24, QImage::Format_RGB32);
-        img.fill(Qt::black);
-        QPainter p(&img);
-        xp->Style()->drawControl(QStyle::CE_MenuItem, &o, &p, nullptr);
-        p.end();
+        const QImage img =
+            painted({150, 24}, [&](QPainter *p) { xp->Style()->drawControl(QStyle::CE_MenuItem, &o, p, nullptr); });
         EXPECT_EQ(img.pixelColor(c.where), c.expected) << c.what << " " << qPrintable(img.pixelColor(c.where).name());
     }
 }

@@ -10,6 +10,8 @@ namespace {
 using pcasp_teste::FakeDataAccess;
 using pcasp_teste::fakeConstrucao;
 
+// The statements the classification sends, written out here on purpose rather
+// than taken from the code: the tests pin their exact text.
 const QString SQL_TABCATEC =
     QStringLiteral("select * from TABCATEC where CATEC = cast(? as varchar(32765)) "
                    "and uf = cast(? as varchar(32765)) and ano = cast(? as varchar(32765)) ");
