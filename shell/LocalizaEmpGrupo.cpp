@@ -1,35 +1,25 @@
 #include "shell/LocalizaEmpGrupo.h"
 
+#include "platform/Color.h"
 #include "shell/BaseDados.h"
-#include "shell/LocalizaEmpresa.h"
 #include "shell/UImg.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
-#include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
 TFLocalizaEmpGrupo *FLocalizaEmpGrupo = nullptr;
 
 namespace {
-// A colour written the old way, $00BBGGRR.
-QColor corTColor(quint32 c)
-{
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
 const char *const SqlLocGrupo = "select GRUPO, DESCRICAO  from TABEMPGRUPO\r\norder by GRUPO";
 }
 
 TFLocalizaEmpGrupo::TFLocalizaEmpGrupo(QWidget *owner) : TFLocalizaEmpGrupo(dm->Conexao, owner) {}
 
 TFLocalizaEmpGrupo::TFLocalizaEmpGrupo(plat::FbConnection &conexao, QWidget *owner)
-    : QDialog(owner), cdsLocGrupo(conexao, QStringLiteral("cdsLocGrupo"))
+    : TFrmPesquisa(owner), cdsLocGrupo(conexao, QStringLiteral("cdsLocGrupo"))
 {
     cdsLocGrupo.setCommandText(QString::fromLatin1(SqlLocGrupo));
     monta();
@@ -51,7 +41,7 @@ void TFLocalizaEmpGrupo::monta()
                    | Qt::WindowCloseButtonHint);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, corTColor(0xD8E9EC));
+    pal.setColor(QPalette::Window, plat::corTColor(0xD8E9EC));
     pal.setColor(QPalette::WindowText, Qt::black);
     setPalette(pal);
     setAutoFillBackground(true);
@@ -68,19 +58,14 @@ void TFLocalizaEmpGrupo::monta()
     PnTitulo->setTextFormat(Qt::PlainText);
     PnTitulo->setStyleSheet(QStringLiteral("QLabel#PnTitulo { color: white; background: qlineargradient("
                                            "x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2); }")
-                                .arg(corTColor(0x808040).name(), corTColor(0xA7A653).name()));
+                                .arg(plat::corTColor(0x808040).name(), plat::corTColor(0xA7A653).name()));
 
-    model = new TGradePesquisaModel(cdsLocGrupo,
-                                    {{QStringLiteral("GRUPO"), QStringLiteral("GRUPO"), 64, true},
-                                     {QStringLiteral("DESCRICAO"), QStringLiteral("DESCRICAO"), 270, true}},
-                                    this);
-    auto *listra = new TListraDelegate(corTColor(0xE6EFEF), corTColor(0xEFF7F7), corTColor(0x9CDEF7), this);
-    gridpesquisa = CriaGradePesquisa(this, model, listra);
+    montaGrade(cdsLocGrupo,
+               {{QStringLiteral("GRUPO"), QStringLiteral("GRUPO"), 64, true},
+                {QStringLiteral("DESCRICAO"), QStringLiteral("DESCRICAO"), 270, true}},
+               new TListraDelegate(plat::corTColor(0xE6EFEF), plat::corTColor(0xEFF7F7), plat::corTColor(0x9CDEF7), this),
+               Qt::white);
     gridpesquisa->setFont(QFont(QStringLiteral("Arial"), 8));
-    gridpesquisa->verticalHeader()->setStyleSheet(QStringLiteral(
-        "QHeaderView::section { background: white; color: black; border: 0px; "
-        "border-right: 1px solid gray; border-bottom: 1px solid gray; }"));
-    gridpesquisa->setStyleSheet(QStringLiteral("QTableCornerButton::section { background: white; border: 0px; }"));
 
     PnConf = new QWidget(this);
     PnConf->setObjectName(QStringLiteral("PnConf"));
@@ -114,44 +99,7 @@ void TFLocalizaEmpGrupo::monta()
     vb->addWidget(gridpesquisa, 1);
     vb->addWidget(PnConf);
 
-    connect(btnok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btncancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(gridpesquisa, &QTableView::doubleClicked, this, [this](const QModelIndex &) { gridpesquisaDblClick(); });
-}
-
-void TFLocalizaEmpGrupo::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (e->spontaneous())
-        return;
-    if (QScreen *s = screen() ? screen() : QApplication::primaryScreen()) {
-        const QRect area = s->availableGeometry();
-        const QRect f = frameGeometry();
-        move(area.center() - QPoint(f.width() / 2, f.height() / 2));
-    }
-    FormShow();
-}
-
-void TFLocalizaEmpGrupo::FormShow()
-{
-    cdsLocGrupo.close();
-    cdsLocGrupo.open();
-    model->recarrega();
-    if (model->rowCount() > 0)
-        gridpesquisa->setCurrentIndex(model->index(0, 0));
-    gridpesquisa->setFocus();
-}
-
-void TFLocalizaEmpGrupo::gridpesquisaDblClick()
-{
-    btnok->click();
-}
-
-QString TFLocalizaEmpGrupo::campoAtual(const QString &nome) const
-{
-    if (!cdsLocGrupo.active() || cdsLocGrupo.eof())
-        return QString();
-    return cdsLocGrupo.fieldByName(nome).asString();
+    ligaBotoes(btnok, btncancel);
 }
 
 QString TFLocalizaEmpGrupo::GRUPO() const

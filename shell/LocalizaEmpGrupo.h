@@ -1,17 +1,7 @@
 #pragma once
-#include "platform/FbDataset.h"
-
-#include <QDialog>
+#include "shell/LocalizaEmpresa.h"
 
 class QLabel;
-class QPushButton;
-class QTableView;
-class QWidget;
-class TGradePesquisaModel;
-
-namespace plat {
-class FbConnection;
-}
 
 // Modal search of a group of entities. Typical use:
 //     TFLocalizaEmpGrupo dlg(this);
@@ -19,7 +9,7 @@ class FbConnection;
 // A double click and "&Confirmar" confirm; Enter does not; Esc and
 // "Cancela&r" cancel. On OK the dataset `cdsLocGrupo` stands on the chosen
 // row as well.
-class TFLocalizaEmpGrupo : public QDialog {
+class TFLocalizaEmpGrupo : public TFrmPesquisa {
     Q_OBJECT
 public:
     // On the accounting connection of `dm`.
@@ -32,24 +22,14 @@ public:
     QString GRUPO() const;
     QString DESCRICAO() const;
 
-    // Handlers.
-    void FormShow();
-    void gridpesquisaDblClick();
-
     plat::FbDataset cdsLocGrupo;
-    TGradePesquisaModel *model;
     QLabel *PnTitulo;
-    QTableView *gridpesquisa;
     QWidget *PnConf;
     QPushButton *btnok;
     QPushButton *btncancel;
 
-protected:
-    void showEvent(QShowEvent *e) override;
-
 private:
     void monta();
-    QString campoAtual(const QString &nome) const;
 };
 
 extern TFLocalizaEmpGrupo *FLocalizaEmpGrupo;

@@ -1,5 +1,6 @@
 #include "shell/LocalizaEmpresa.h"
 
+#include "platform/Color.h"
 #include "shell/BaseDados.h"
 #include "shell/UImg.h"
 
@@ -16,12 +17,6 @@
 TFrmPesquisaEmpresa *FrmPesquisaEmpresa = nullptr;
 
 namespace {
-// A colour written the old way, $00BBGGRR.
-QColor corTColor(quint32 c)
-{
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
 const char *const SqlLocEmpresa = "select EMPRESA, NOME, CODAUDESP, TIPO from TABEMPRESA order by EMPRESA";
 }
 
@@ -137,7 +132,8 @@ void TListraDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     st->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
 }
 
-QTableView *CriaGradePesquisa(QWidget *parent, TGradePesquisaModel *model, TListraDelegate *delegate)
+QTableView *CriaGradePesquisa(QWidget *parent, TGradePesquisaModel *model, TListraDelegate *delegate,
+                              const QColor &corFixa)
 {
     auto *g = new QTableView(parent);
     g->setObjectName(QStringLiteral("gridpesquisa"));
@@ -166,7 +162,7 @@ QTableView *CriaGradePesquisa(QWidget *parent, TGradePesquisaModel *model, TList
         "QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
         "stop:0 %1, stop:1 %2); color: white; font-family: Arial; font-size: 8pt; "
         "border: 0px; border-right: 1px solid %2; border-bottom: 1px solid %2; padding-left: 2px; }")
-                           .arg(corTColor(0xA7A653).name(), corTColor(0x808040).name()));
+                           .arg(plat::corTColor(0xA7A653).name(), plat::corTColor(0x808040).name()));
 
     QHeaderView *v = g->verticalHeader();
     v->setVisible(true);
@@ -174,6 +170,11 @@ QTableView *CriaGradePesquisa(QWidget *parent, TGradePesquisaModel *model, TList
     v->setDefaultSectionSize(18);
     v->setMinimumWidth(12);
     v->setHighlightSections(false);
+    v->setStyleSheet(QStringLiteral("QHeaderView::section { background: %1; color: black; border: 0px; "
+                                    "border-right: 1px solid gray; border-bottom: 1px solid gray; }")
+                         .arg(corFixa.name()));
+    g->setStyleSheet(
+        QStringLiteral("QTableCornerButton::section { background: %1; border: 0px; }").arg(corFixa.name()));
 
     const auto &cols = model->colunas();
     for (int i = 0; i < cols.size(); ++i) {
@@ -188,27 +189,59 @@ QTableView *CriaGradePesquisa(QWidget *parent, TGradePesquisaModel *model, TList
     return g;
 }
 
-namespace {
-// The fixed cells (row indicator, corner) in the grid's fixed colour.
-void corFixa(QTableView *g, const QColor &c)
+// ---------------------------------------------------------------- common to both windows
+
+TFrmPesquisa::TFrmPesquisa(QWidget *owner) : QDialog(owner) {}
+
+void TFrmPesquisa::montaGrade(plat::FbDataset &ds, QVector<TGradePesquisaModel::Coluna> colunas,
+                              TListraDelegate *listra, const QColor &corFixa)
 {
-    g->verticalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background: %1; color: black; border: 0px; "
-                       "border-right: 1px solid gray; border-bottom: 1px solid gray; }")
-            .arg(c.name()));
-    g->setStyleSheet(QStringLiteral("QTableCornerButton::section { background: %1; border: 0px; }")
-                         .arg(c.name()));
+    ds_ = &ds;
+    model = new TGradePesquisaModel(ds, std::move(colunas), this);
+    gridpesquisa = CriaGradePesquisa(this, model, listra, corFixa);
 }
 
-void centraNaTela(QWidget *w)
+void TFrmPesquisa::ligaBotoes(QPushButton *ok, QPushButton *cancela)
 {
-    QScreen *s = w->screen() ? w->screen() : QApplication::primaryScreen();
-    if (!s)
-        return;
-    const QRect area = s->availableGeometry();
-    const QRect f = w->frameGeometry();
-    w->move(area.center() - QPoint(f.width() / 2, f.height() / 2));
+    ok_ = ok;
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancela, &QPushButton::clicked, this, &QDialog::reject);
+    connect(gridpesquisa, &QTableView::doubleClicked, this, [this](const QModelIndex &) { gridpesquisaDblClick(); });
 }
+
+void TFrmPesquisa::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (e->spontaneous())
+        return;
+    if (QScreen *s = screen() ? screen() : QApplication::primaryScreen()) {
+        const QRect area = s->availableGeometry();
+        const QRect f = frameGeometry();
+        move(area.center() - QPoint(f.width() / 2, f.height() / 2));
+    }
+    FormShow();
+}
+
+void TFrmPesquisa::FormShow()
+{
+    ds_->close();
+    ds_->open();
+    model->recarrega();
+    if (model->rowCount() > 0)
+        gridpesquisa->setCurrentIndex(model->index(0, 0));
+    gridpesquisa->setFocus();
+}
+
+void TFrmPesquisa::gridpesquisaDblClick()
+{
+    ok_->click();
+}
+
+QString TFrmPesquisa::campoAtual(const QString &nome) const
+{
+    if (!ds_->active() || ds_->eof())
+        return QString();
+    return ds_->fieldByName(nome).asString();
 }
 
 // ---------------------------------------------------------------- entity search
@@ -216,7 +249,7 @@ void centraNaTela(QWidget *w)
 TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(QWidget *owner) : TFrmPesquisaEmpresa(dm->Conexao, owner) {}
 
 TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(plat::FbConnection &conexao, QWidget *owner)
-    : QDialog(owner), cdsLocEmpresa(conexao, QStringLiteral("cdsLocEmpresa"))
+    : TFrmPesquisa(owner), cdsLocEmpresa(conexao, QStringLiteral("cdsLocEmpresa"))
 {
     monta();
 }
@@ -235,15 +268,13 @@ void TFrmPesquisaEmpresa::monta()
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     resize(517, 265);
 
-    model = new TGradePesquisaModel(cdsLocEmpresa,
-                                    {{QStringLiteral("EMPRESA"), QStringLiteral("EMPRESA"), 64, true},
-                                     {QStringLiteral("NOME"), QStringLiteral("NOME"), 346, true},
-                                     {QStringLiteral("CODAUDESP"), QStringLiteral("QUILMAR"), 64, false}},
-                                    this);
-    auto *listra = new TListraDelegate(corTColor(0xC5DADA), corTColor(0xF7F9F9), corTColor(0x6CB6FF), this);
-    gridpesquisa = CriaGradePesquisa(this, model, listra);
+    montaGrade(cdsLocEmpresa,
+               {{QStringLiteral("EMPRESA"), QStringLiteral("EMPRESA"), 64, true},
+                {QStringLiteral("NOME"), QStringLiteral("NOME"), 346, true},
+                {QStringLiteral("CODAUDESP"), QStringLiteral("QUILMAR"), 64, false}},
+               new TListraDelegate(plat::corTColor(0xC5DADA), plat::corTColor(0xF7F9F9), plat::corTColor(0x6CB6FF), this),
+               plat::corTColor(0x736233));
     gridpesquisa->setFont(QFont(QStringLiteral("Tahoma"), 8));
-    corFixa(gridpesquisa, corTColor(0x736233));
 
     auto *painel = new QWidget(this);
     painel->setObjectName(QStringLiteral("Panel1"));
@@ -258,8 +289,8 @@ void TFrmPesquisaEmpresa::monta()
         "QPushButton#btnOk { border: 1px solid %1; background: %2; border-radius: 3px; padding: 3px 10px; }"
         "QPushButton#btnOk:hover { border: 2px solid %1; background: white; }"
         "QPushButton#btnOk:pressed { background: %3; }")
-                             .arg(corTColor(0x743C00).name(), corTColor(0xF0F4F4).name(),
-                                  corTColor(0xF0F4F4).darker(110).name()));
+                             .arg(plat::corTColor(0x743C00).name(), plat::corTColor(0xF0F4F4).name(),
+                                  plat::corTColor(0xF0F4F4).darker(110).name()));
     BitBtn1 = new QPushButton(QStringLiteral("&Voltar"), painel);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     if (DMImg) {
@@ -281,41 +312,13 @@ void TFrmPesquisaEmpresa::monta()
     vb->addWidget(gridpesquisa, 1);
     vb->addWidget(painel);
 
-    connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
-    connect(gridpesquisa, &QTableView::doubleClicked, this, [this](const QModelIndex &) { gridpesquisaDblClick(); });
-}
-
-void TFrmPesquisaEmpresa::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (e->spontaneous())
-        return;
-    centraNaTela(this);
-    FormShow();
+    ligaBotoes(btnOk, BitBtn1);
 }
 
 void TFrmPesquisaEmpresa::FormShow()
 {
-    cdsLocEmpresa.close();
     cdsLocEmpresa.setCommandText(QString::fromLatin1(SqlLocEmpresa));
-    cdsLocEmpresa.open();
-    model->recarrega();
-    if (model->rowCount() > 0)
-        gridpesquisa->setCurrentIndex(model->index(0, 0));
-    gridpesquisa->setFocus();
-}
-
-void TFrmPesquisaEmpresa::gridpesquisaDblClick()
-{
-    btnOk->click();
-}
-
-QString TFrmPesquisaEmpresa::campoAtual(const QString &nome) const
-{
-    if (!cdsLocEmpresa.active() || cdsLocEmpresa.eof())
-        return QString();
-    return cdsLocEmpresa.fieldByName(nome).asString();
+    TFrmPesquisa::FormShow();
 }
 
 QString TFrmPesquisaEmpresa::EMPRESA() const

@@ -71,15 +71,50 @@ private:
 
 // Builds a search grid as both windows use it: read-only, whole-row
 // selection, titles, row indicator, resizable columns, column lines, tab
-// key moving to the next control; gradient titles.
-QTableView *CriaGradePesquisa(QWidget *parent, TGradePesquisaModel *model, TListraDelegate *delegate);
+// key moving to the next control; gradient titles; the fixed cells (row
+// indicator, corner) in `corFixa`.
+QTableView *CriaGradePesquisa(QWidget *parent, TGradePesquisaModel *model, TListraDelegate *delegate,
+                              const QColor &corFixa);
+
+// What both search windows have alike: a grid over their dataset, filled
+// afresh and put on its first row each time the window is shown centred on
+// the screen; a confirm and a cancel button, a double click on the grid
+// clicking the confirm one; the current row's fields read from the
+// dataset. Each window lays out and dresses its own controls.
+class TFrmPesquisa : public QDialog {
+    Q_OBJECT
+public:
+    // Handlers.
+    virtual void FormShow();
+    void gridpesquisaDblClick();
+
+    TGradePesquisaModel *model = nullptr;
+    QTableView *gridpesquisa = nullptr;
+
+protected:
+    explicit TFrmPesquisa(QWidget *owner);
+
+    // `model` and `gridpesquisa` over `ds`, which the window owns.
+    void montaGrade(plat::FbDataset &ds, QVector<TGradePesquisaModel::Coluna> colunas, TListraDelegate *listra,
+                    const QColor &corFixa);
+    // `ok` accepts, `cancela` rejects; a double click on the grid clicks `ok`.
+    void ligaBotoes(QPushButton *ok, QPushButton *cancela);
+    // A field of the grid's current row as text ("" when the list is empty).
+    QString campoAtual(const QString &nome) const;
+
+    void showEvent(QShowEvent *e) override;
+
+private:
+    plat::FbDataset *ds_ = nullptr;
+    QPushButton *ok_ = nullptr;
+};
 
 // Modal entity search. Typical use:
 //     TFrmPesquisaEmpresa dlg(this);
 //     if (dlg.exec() == QDialog::Accepted) { dlg.EMPRESA(); dlg.NOME(); }
 // Enter and a double click confirm; Esc and "&Voltar" cancel. On OK the
 // dataset `cdsLocEmpresa` stands on the chosen row as well.
-class TFrmPesquisaEmpresa : public QDialog {
+class TFrmPesquisaEmpresa : public TFrmPesquisa {
     Q_OBJECT
 public:
     // On the accounting connection of `dm`.
@@ -92,22 +127,15 @@ public:
     QString EMPRESA() const;
     QString NOME() const;
 
-    // Handlers.
-    void FormShow();
-    void gridpesquisaDblClick();
+    // The search's SQL is set each time the window is shown.
+    void FormShow() override;
 
     plat::FbDataset cdsLocEmpresa;
-    TGradePesquisaModel *model;
-    QTableView *gridpesquisa;
     QPushButton *btnOk;
     QPushButton *BitBtn1;
 
-protected:
-    void showEvent(QShowEvent *e) override;
-
 private:
     void monta();
-    QString campoAtual(const QString &nome) const;
 };
 
 extern TFrmPesquisaEmpresa *FrmPesquisaEmpresa;

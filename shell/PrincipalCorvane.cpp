@@ -8,6 +8,7 @@
 #include "shell/UConfig.h"
 #include "xmlgen/UGeraArquivoXML.h"
 
+#include "platform/Color.h"
 #include "platform/FbConnection.h"
 #include "platform/FbDataset.h"
 #include "platform/Paths.h"
@@ -48,15 +49,9 @@ TFrmPrincipalCorvane::FabricaJanela TFrmPrincipalCorvane::CriaConfig = [] {
 std::function<void()> TFrmPrincipalCorvane::TerminaPrograma = [] { QCoreApplication::quit(); };
 
 namespace {
-// A colour written the old way, $00BBGGRR.
-QColor corTColor(quint32 c)
-{
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
-const QColor clTeal = corTColor(0x808000);
-const QColor clOlive = corTColor(0x008080);
-const QColor corFundoCentro = corTColor(0xD8E9EC);
+const QColor clTeal = plat::corTColor(0x808000);
+const QColor clOlive = plat::corTColor(0x008080);
+const QColor corFundoCentro = plat::corTColor(0xD8E9EC);
 
 // The program file of an installation, looked for in the program's folder.
 #ifdef Q_OS_WIN
@@ -234,7 +229,7 @@ TFrmPrincipalCorvane::TFrmPrincipalCorvane(QWidget *owner) : QMainWindow(owner)
     hCorpo->setContentsMargins(0, 0, 0, 0);
     hCorpo->setSpacing(0);
 
-    Barra = painel(corpo, corTColor(0x808040), QStringLiteral("Barra"));
+    Barra = painel(corpo, plat::corTColor(0x808040), QStringLiteral("Barra"));
     Barra->setFixedWidth(193);
     auto *lBarra = new QVBoxLayout(Barra);
     lBarra->setContentsMargins(0, 0, 0, 0);
@@ -246,7 +241,7 @@ TFrmPrincipalCorvane::TFrmPrincipalCorvane(QWidget *owner) : QMainWindow(owner)
     RzGroupBar1->setAttribute(Qt::WA_StyledBackground);
     RzGroupBar1->setStyleSheet(QStringLiteral("QWidget#RzGroupBar1 { background: qlineargradient(x1:0, y1:0, "
                                               "x2:0, y2:1, stop:0 %1, stop:1 black); }")
-                                   .arg(corTColor(0x807F00).name()));
+                                   .arg(plat::corTColor(0x807F00).name()));
     auto *lBar = new QVBoxLayout(RzGroupBar1);
     lBar->setContentsMargins(8, 8, 8, 8);
     lBar->setSpacing(0);

@@ -7,6 +7,7 @@
 
 #include "components/EDBDate.h"
 
+#include "platform/Color.h"
 #include "platform/FbConnection.h"
 #include "platform/FbDataset.h"
 #include "platform/MessageBox.h"
@@ -26,12 +27,6 @@
 TFrmConfig *FrmConfig = nullptr;
 
 namespace {
-// A colour written the old way, $00BBGGRR.
-QColor corTColor(quint32 c)
-{
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
 const char *const SqlEntidades =
     "SELECT EMPRESA, NOME FROM TABEMPRESA WHERE COALESCE(INCORPORADO, 'N') <> 'S' ORDER BY NOME ";
 
@@ -184,7 +179,7 @@ TFrmConfig::TFrmConfig(QWidget *owner) : QWidget(owner)
     PanelBotoes->setFixedHeight(43);
     PanelBotoes->setAutoFillBackground(true);
     QPalette pal = PanelBotoes->palette();
-    pal.setColor(QPalette::Window, corTColor(0xD8E9EC));
+    pal.setColor(QPalette::Window, plat::corTColor(0xD8E9EC));
     PanelBotoes->setPalette(pal);
     BtnOkDiario = BotaoBitmap(PanelBotoes, QStringLiteral("BtnOkDiario"), QStringLiteral("&Confirmar"), 0, 1);
     BtnCancelDiario = BotaoBitmap(PanelBotoes, QStringLiteral("BtnCancelDiario"), QStringLiteral("Cancela&r"), 2, 3);
@@ -203,7 +198,7 @@ TFrmConfig::TFrmConfig(QWidget *owner) : QWidget(owner)
     ProgTotal->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: palette(button); color: %1; }"
                                             "QProgressBar::chunk { width: 8px; margin: 1px; background: "
                                             "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 black); }")
-                                 .arg(corTColor(0x808000).name()));
+                                 .arg(plat::corTColor(0x808000).name()));
     auto *barra = new QWidget(TabSeqDiario);
     auto *lBarra = new QVBoxLayout(barra);
     lBarra->setContentsMargins(4, 2, 4, 2);

@@ -1,0 +1,10 @@
+#pragma once
+#include <QColor>
+
+namespace plat {
+// A colour as the old platform writes it, $00BBGGRR.
+inline QColor corTColor(quint32 bbggrr)
+{
+    return QColor(int(bbggrr & 0xFF), int((bbggrr >> 8) & 0xFF), int((bbggrr >> 16) & 0xFF));
+}
+}
