@@ -31,6 +31,11 @@ void parametrosComuns(plat::FbConnection &c)
 }
 }
 
+QString BaseDoExercicio(const QString &ano)
+{
+    return RetornaCaminho(QStringLiteral("B")) + QStringLiteral("Tavrik") + ano + QStringLiteral(".FDB");
+}
+
 Tdm::Tdm(QObject *owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("dm"));
@@ -73,7 +78,7 @@ void Tdm::ConexaoBeforeConnect(plat::FbConnection &c)
     if (!AnoValido(ano) || !TestaBaseDados(QStringLiteral("Tavrik") + ano + QStringLiteral(".FDB"), QStringLiteral("D")))
         finaliza(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
     c.setVendorLib(dll.isEmpty() ? QStringLiteral("gds32.DLL") : dll);
-    c.setDatabase(RetornaCaminho(QStringLiteral("B")) + QStringLiteral("Tavrik") + ano + QStringLiteral(".FDB"));
+    c.setDatabase(BaseDoExercicio(ano));
     c.setCharSet(QString());
     parametrosComuns(c);
 }

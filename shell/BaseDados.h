@@ -46,6 +46,10 @@ public:
     std::shared_ptr<IPCASP> PCASP_OBJ;
 };
 
+// The accounting database of an exercise year, as the accounting
+// connection opens it: the "B" location followed by "Tavrik" + year + ".FDB".
+QString BaseDoExercicio(const QString &ano);
+
 extern Tdm *dm;
 // Exercise year shown in the status bar, month and entity of the journal task.
 extern QString Ano;

@@ -1,4 +1,5 @@
 #include "platform/Paths.h"
+#include "shell/BaseDados.h"
 #include "shell/Caminhos.h"
 #include "shell/uAppException.h"
 #include "support/FixtureDb.h"
@@ -105,6 +106,12 @@ TEST_F(Caminhos, ServerModeLocations)
         {"XYZ", ""},
         {"", ""},
     });
+}
+
+TEST_F(Caminhos, YearDatabaseThroughTheServer)
+{
+    ini({"Servidor=srv", "SO_Servidor=LINUX", "Caminho_Base_Dados=/dados/", "Ano=2019"});
+    EXPECT_EQ(BaseDoExercicio(QStringLiteral("2019")), QStringLiteral("srv:/dados/ARQ2019/Tavrik2019.FDB"));
 }
 
 TEST_F(Caminhos, ServerModeDefinitionAndPhotoDatabases)
