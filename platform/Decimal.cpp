@@ -19,10 +19,19 @@ Decimal Decimal::rescaled(int decimals) const
 {
     if (decimals >= scale) {
         int64_t v = 0;
+        if (value == 0)
+            return {0, decimals};
         if (decimals - scale > 18 || __builtin_mul_overflow(value, pow10(decimals - scale), &v))
             throw DbError(DbErrorKind::Conversion,
                           QStringLiteral("Value %1 is out of range at %2 decimals").arg(toString(scale)).arg(decimals));
         return {v, decimals};
+    }
+    if (scale - decimals > 18) {
+        // the divisor is beyond 64 bits: |value| < 9.3e18 rounds to 0, or to
+        // one unit from 5e18 up when exactly 19 places go
+        const uint64_t mag = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
+        const bool up = scale - decimals == 19 && mag >= 5000000000000000000ull;
+        return {up ? (value < 0 ? -1 : 1) : 0, decimals};
     }
     const int64_t div = pow10(scale - decimals);
     int64_t q = value / div;
@@ -48,7 +57,7 @@ QString Decimal::toString(int decimals, QChar point) const
     return neg ? QLatin1Char('-') + digits : digits;
 }
 
-double Decimal::toDouble() const { return double(value) / double(pow10(scale)); }
+double Decimal::toDouble() const { return double(value) / std::pow(10.0, scale); }
 
 bool Decimal::parse(const QString &text, Decimal &out)
 {
@@ -89,7 +98,14 @@ bool Decimal::parse(const QString &text, Decimal &out)
 
 bool Decimal::operator==(const Decimal &o) const
 {
-    const int s = scale > o.scale ? scale : o.scale;
-    return rescaled(s).value == o.rescaled(s).value;
+    // the one with fewer places is brought up; when that overflows it is
+    // larger than anything the other can hold
+    const Decimal &lo = scale <= o.scale ? *this : o;
+    const Decimal &hi = scale <= o.scale ? o : *this;
+    const int diff = hi.scale - lo.scale;
+    int64_t v = 0;
+    if (diff > 18 || __builtin_mul_overflow(lo.value, pow10(diff), &v))
+        return lo.value == 0 && hi.value == 0;
+    return v == hi.value;
 }
 }

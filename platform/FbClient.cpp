@@ -1,10 +1,13 @@
 #include "platform/FbClient.h"
 
+#include "platform/Cp1252.h"
+
 #include <firebird/Interface.h>
 #include <ibase.h>
 
 #include <QHash>
 #include <QMutex>
+#include <QStringDecoder>
 #include <dlfcn.h>
 #include <memory>
 
@@ -32,8 +35,10 @@ FbClient &FbClient::get(const QString &libraryName)
                       QStringLiteral("Unable to load the client library %1: %2").arg(file, QString::fromLocal8Bit(dlerror())));
     using GetMaster = Firebird::IMaster *(*)();
     auto gm = reinterpret_cast<GetMaster>(dlsym(h, "fb_get_master_interface"));
-    if (!gm)
+    if (!gm) {
+        dlclose(h);
         throw DbError(DbErrorKind::LibraryMissing, QStringLiteral("%1 is not a Firebird client library").arg(file));
+    }
     auto c = new FbClient;
     c->master_ = gm();
     c->util_ = c->master_->getUtilInterface();
@@ -64,9 +69,15 @@ DbError FbClient::toError(Firebird::IStatus *status) const
 {
     char buf[4096];
     util_->formatStatus(buf, sizeof buf, status);
-    // The client writes continuation lines as "\n-"; the message shown to
-    // the user has plain lines.
-    QString text = QString::fromLocal8Bit(buf);
+    // The server's words come in the attachment's code page (our SQL text
+    // and the database's own texts are CP1252); what is valid UTF-8 came from
+    // the client library itself (file names). The client writes continuation
+    // lines as "\n-"; the message shown to the user has plain lines.
+    const QByteArray bytes(buf);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = fromCp1252(bytes);
     text.replace(QLatin1String("\n-"), QLatin1String("\n"));
     const intptr_t *v = status->getErrors();
     long code = 0;

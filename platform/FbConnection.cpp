@@ -39,8 +39,12 @@ void FbConnection::attach(bool create, const QString &defaultCharSet)
     IXpbBuilder *dpb = c.util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
     st.check();
     const auto orNone = [](const QString &cs) { return cs.isEmpty() ? QByteArray("NONE") : cs.toLatin1(); };
-    const QByteArray user = toCp1252(user_), pass = toCp1252(password_), role = toCp1252(role_);
+    // The file name and the names in the DPB travel as UTF-8, marked so: the
+    // client library then hands them to the file system (or the server) in its
+    // own encoding, so a folder with accents opens on any platform.
+    const QByteArray user = user_.toUtf8(), pass = password_.toUtf8(), role = role_.toUtf8();
     const QByteArray lc = orNone(charSet_), dbCharSet = orNone(defaultCharSet);
+    dpb->insertTag(&st, isc_dpb_utf8_filename);
     dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
     if (create) {
         dpb->insertInt(&st, isc_dpb_page_size, 8192);
@@ -57,7 +61,7 @@ void FbConnection::attach(bool create, const QString &defaultCharSet)
         dpb->dispose();
         throw c.toError(st.get());
     }
-    const QByteArray db = toCp1252(database_);
+    const QByteArray db = database_.toUtf8();
     const unsigned len = dpb->getBufferLength(&st);
     const unsigned char *buf = dpb->getBuffer(&st);
     IAttachment *att = create ? c.provider()->createDatabase(&st, db.constData(), len, buf)
@@ -99,9 +103,9 @@ void FbConnection::reconnect()
     connect();
 }
 
-void FbConnection::noteFailure(long code) noexcept
+void FbConnection::noteFailure(const DbError &e) noexcept
 {
-    if (isConnectionLostCode(code))
+    if (e.kind() == DbErrorKind::ConnectionLost)
         disconnect();
 }
 
@@ -120,20 +124,36 @@ ITransaction *FbConnection::beginWork(bool &own)
     }
     FbStatus st(*client_);
     ITransaction *t = att_->startTransaction(&st, sizeof kTpb, kTpb);
-    st.check();
+    if (st.failed()) {
+        // often the first call that finds the server gone
+        const DbError e = client_->toError(st.get());
+        noteFailure(e);
+        throw e;
+    }
     own = true;
     return t;
 }
 
-void FbConnection::endWork(ITransaction *tra, bool own, bool ok) noexcept
+void FbConnection::endWork(ITransaction *tra, bool own, bool ok)
 {
     if (!own || !tra)
         return;
-    FbStatus st(*client_);
-    if (ok)
+    if (ok) {
+        FbStatus st(*client_);
         tra->commit(&st);
-    else
-        tra->rollback(&st);
+        if (!st.failed())
+            return;
+        // the work did not reach the database: undo what is left and say so
+        const DbError e = client_->toError(st.get());
+        FbStatus st2(*client_);
+        tra->rollback(&st2);
+        if (st2.failed())
+            tra->release();
+        noteFailure(e);
+        throw e;
+    }
+    FbStatus st(*client_);
+    tra->rollback(&st);
     if (st.failed())
         tra->release();
 }
@@ -160,7 +180,7 @@ void FbConnection::commit()
         t->rollback(&st2);
         if (st2.failed())
             t->release();
-        noteFailure(e.code());
+        noteFailure(e);
         throw e;
     }
 }
@@ -181,39 +201,38 @@ int FbConnection::execute(const QString &sql, const QVariantList &params)
 {
     bool own = false;
     ITransaction *tra = beginWork(own);
-    FbStatus st(*client_);
-    const QByteArray text = toCp1252(sql);
-    IStatement *stmt = att_->prepare(&st, tra, 0, text.constData(), 3, 0);
+    IStatement *stmt = nullptr;
     int affected = -1;
-    bool ok = !st.failed();
-    DbError err(DbErrorKind::Server, QString());
-    if (ok) {
-        try {
-            FbParams in(*client_, stmt, params);
+    bool ended = false;
+    try {
+        FbStatus st(*client_);
+        const QByteArray text = toCp1252(sql);
+        stmt = att_->prepare(&st, tra, 0, text.constData(), 3, 0);
+        st.check();
+        {
+            FbParams in(*client_, att_, tra, stmt, params);
             stmt->execute(&st, tra, in.metadata(), in.buffer(), nullptr, nullptr);
-            ok = !st.failed();
-            if (ok) {
-                const ISC_UINT64 n = stmt->getAffectedRecords(&st);
-                affected = st.failed() ? -1 : int(n);
-                ok = true;
-            }
-        } catch (const DbError &e) {
-            err = e;
-            ok = false;
+            st.check();
         }
-    }
-    if (!ok && err.text().isEmpty())
-        err = client_->toError(st.get());
-    if (stmt) {
-        FbStatus st2(*client_);
-        stmt->free(&st2);
-        if (st2.failed())
+        const ISC_UINT64 n = stmt->getAffectedRecords(&st);
+        affected = st.failed() ? -1 : int(n);
+        stmt->free(&st);
+        st.check();
+        stmt = nullptr;
+        ended = true; // a failed commit ends the work itself
+        endWork(tra, own, true);
+    } catch (...) {
+        if (stmt)
             stmt->release();
-    }
-    endWork(tra, own, ok);
-    if (!ok) {
-        noteFailure(err.code());
-        throw err;
+        if (!ended)
+            endWork(tra, own, false);
+        try {
+            throw;
+        } catch (const DbError &e) {
+            noteFailure(e);
+        } catch (...) {
+        }
+        throw;
     }
     return affected;
 }

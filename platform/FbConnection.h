@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/DbError.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -68,11 +70,15 @@ public:
     // For the dataset: the attachment, the client and a transaction to run in.
     Firebird::IAttachment *attachment() const { return att_; }
     FbClient &client() const { return *client_; }
+    // beginWork starts a transaction of its own (own = true) unless an
+    // explicit one is open. endWork ends an own one: commits when ok and
+    // throws DbError when the commit fails (the work is then rolled back);
+    // rolls back, never throwing, when not ok.
     Firebird::ITransaction *beginWork(bool &own);
-    void endWork(Firebird::ITransaction *tra, bool own, bool ok) noexcept;
+    void endWork(Firebird::ITransaction *tra, bool own, bool ok);
 
     // Translates a lost connection into a disconnected state.
-    void noteFailure(long code) noexcept;
+    void noteFailure(const DbError &e) noexcept;
 
 private:
     void attach(bool create, const QString &defaultCharSet);

@@ -13,6 +13,7 @@
 #include <ibase.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 using namespace Firebird;
@@ -33,6 +34,102 @@ template <typename T> T load(const char *p)
 QString notFoundText(const QString &ds, const QString &field)
 {
     return QStringLiteral("%1: Field '%2' not found").arg(ds, field);
+}
+
+// The whole content of a blob; the blob is let go on every path.
+QByteArray readBlob(const FbClient &c, IAttachment *att, ITransaction *tra, ISC_QUAD id)
+{
+    FbStatus st(c);
+    IBlob *blob = att->openBlob(&st, tra, &id, 0, nullptr);
+    st.check();
+    QByteArray content;
+    char chunk[32768];
+    for (;;) {
+        unsigned got = 0;
+        const int r = blob->getSegment(&st, sizeof chunk, chunk, &got);
+        if (r != IStatus::RESULT_OK && r != IStatus::RESULT_SEGMENT)
+            break; // the end, or an error left in the status
+        content.append(chunk, got);
+    }
+    if (!st.failed())
+        blob->close(&st);
+    if (st.failed()) {
+        const DbError e = c.toError(st.get());
+        blob->release();
+        throw e;
+    }
+    return content;
+}
+
+// Columns whose character set takes more than one byte per character; with
+// lc_ctype NONE the server hands their bytes over unconverted (UTF-8), a
+// CHAR(n) padded with blanks to n times the widest character.
+int bytesPerChar(unsigned charSet)
+{
+    switch (charSet) {
+    case 3: return 3; // UNICODE_FSS, the character set of the system tables
+    case 4: return 4; // UTF8
+    default: return 1;
+    }
+}
+
+QString decodeText(const FbDataset::Column &col, const char *p, unsigned len)
+{
+    const int width = bytesPerChar(col.charSet);
+    if (width == 1)
+        return fromCp1252(p, len);
+    QString s = QString::fromUtf8(p, len);
+    if (col.type == SQL_TEXT) {
+        // as stored: n characters, the blanks that only fill the bytes cut off
+        qsizetype chars = 0;
+        for (qsizetype i = 0; i < s.size(); ++i)
+            if (!s.at(i).isLowSurrogate())
+                ++chars;
+        const qsizetype declared = qsizetype(col.length) / width;
+        while (chars > declared && s.endsWith(QLatin1Char(' '))) {
+            s.chop(1);
+            --chars;
+        }
+    }
+    return s;
+}
+
+DbError outOfRange(double v)
+{
+    return DbError(DbErrorKind::Conversion,
+                   QStringLiteral("'%1' is not a valid floating point value").arg(QString::number(v, 'g', 15)));
+}
+
+// The decimal a floating point value shows with the digits its type holds
+// (15 for DOUBLE PRECISION, 7 for FLOAT), at most 18 places.
+Decimal decimalFromFloat(double v, int digits)
+{
+    if (!std::isfinite(v))
+        throw outOfRange(v);
+    if (v == 0)
+        return {};
+    const QString e = QString::number(v, 'e', digits - 1); // "-1.234e+08"
+    const qsizetype at = e.indexOf(QLatin1Char('e'));
+    QString mantissa = e.left(at);
+    mantissa.remove(QLatin1Char('.'));
+    int64_t m = mantissa.toLongLong();
+    int scale = digits - 1 - e.mid(at + 1).toInt();
+    while (scale > 0 && m % 10 == 0) {
+        m /= 10;
+        --scale;
+    }
+    if (scale > 18)
+        return Decimal{m, scale}.rescaled(18);
+    if (scale < 0) {
+        int64_t p = 1;
+        for (int i = 0; i < -scale; ++i)
+            if (__builtin_mul_overflow(p, int64_t(10), &p))
+                throw outOfRange(v);
+        if (__builtin_mul_overflow(m, p, &m))
+            throw outOfRange(v);
+        scale = 0;
+    }
+    return {m, scale};
 }
 }
 
@@ -61,18 +158,19 @@ void FbDataset::open()
     ITransaction *tra = conn_.beginWork(own);
     FbClient &c = conn_.client();
     IAttachment *att = conn_.attachment();
-    FbStatus st(c);
     IStatement *stmt = nullptr;
     IMessageMetadata *out = nullptr;
     IResultSet *rs = nullptr;
-    bool ok = false;
+    bool ended = false;
     try {
+        FbStatus st(c);
         const QByteArray text = toCp1252(sql_);
         stmt = att->prepare(&st, tra, 0, text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
         st.check();
         out = stmt->getOutputMetadata(&st);
         st.check();
         const unsigned n = out->getCount(&st);
+        st.check();
         std::vector<unsigned> off(n), nulloff(n);
         cols_.resize(n);
         for (unsigned i = 0; i < n; ++i) {
@@ -83,12 +181,15 @@ void FbDataset::open()
             col.scale = out->getScale(&st, i);
             col.length = out->getLength(&st, i);
             col.subType = unsigned(out->getSubType(&st, i));
+            col.charSet = unsigned(out->getCharSet(&st, i)) & 0xFFu;
             off[i] = out->getOffset(&st, i);
             nulloff[i] = out->getNullOffset(&st, i);
+            st.check();
         }
+        FbParams in(c, att, tra, stmt, params_);
+        const unsigned kind = stmt->getType(&st);
         st.check();
-        FbParams in(c, stmt, params_);
-        if (stmt->getType(&st) != isc_info_sql_stmt_select && stmt->getType(&st) != isc_info_sql_stmt_select_for_upd) {
+        if (kind != isc_info_sql_stmt_select && kind != isc_info_sql_stmt_select_for_upd) {
             // A statement without a cursor (an UPDATE ... RETURNING, an
             // EXECUTE BLOCK without rows): run it, no rows.
             stmt->execute(&st, tra, in.metadata(), in.buffer(), nullptr, nullptr);
@@ -97,6 +198,7 @@ void FbDataset::open()
             rs = stmt->openCursor(&st, tra, in.metadata(), in.buffer(), out, 0);
             st.check();
             QByteArray msg(int(out->getMessageLength(&st)), '\0');
+            st.check();
             char *buf = msg.data();
             while (rs->fetchNext(&st, reinterpret_cast<unsigned char *>(buf)) == IStatus::RESULT_OK) {
                 rowStart_.push_back(data_.size());
@@ -116,21 +218,7 @@ void FbDataset::open()
                         data_.append(reinterpret_cast<const char *>(&len), 4);
                         data_.append(p, len);
                     } else if (col.type == SQL_BLOB) {
-                        ISC_QUAD id = load<ISC_QUAD>(p);
-                        IBlob *blob = att->openBlob(&st, tra, &id, 0, nullptr);
-                        st.check();
-                        QByteArray content;
-                        char chunk[8192];
-                        unsigned got = 0;
-                        for (;;) {
-                            const int r = blob->getSegment(&st, sizeof chunk, chunk, &got);
-                            if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)
-                                content.append(chunk, got);
-                            else
-                                break;
-                        }
-                        blob->close(&st);
-                        st.check();
+                        const QByteArray content = readBlob(c, att, tra, load<ISC_QUAD>(p));
                         const quint32 len = quint32(content.size());
                         data_.append(reinterpret_cast<const char *>(&len), 4);
                         data_.append(content);
@@ -149,20 +237,26 @@ void FbDataset::open()
         stmt->free(&st);
         st.check();
         stmt = nullptr;
-        ok = true;
-    } catch (const DbError &e) {
+        ended = true; // a failed commit ends the work itself
+        conn_.endWork(tra, own, true);
+    } catch (...) {
         if (rs)
             rs->release();
         if (out)
             out->release();
         if (stmt)
             stmt->release();
-        conn_.endWork(tra, own, false);
+        if (!ended)
+            conn_.endWork(tra, own, false);
         close();
-        conn_.noteFailure(e.code());
+        try {
+            throw;
+        } catch (const DbError &e) {
+            conn_.noteFailure(e);
+        } catch (...) {
+        }
         throw;
     }
-    conn_.endWork(tra, own, ok);
     data_.squeeze();
     active_ = true;
     row_ = 0;
@@ -312,12 +406,9 @@ Decimal FbField::asDecimal() const
     case SQL_INT64: return {load<qint64>(c.p), -c.col->scale};
     case SQL_FLOAT:
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: {
-        const double v = c.col->type == SQL_FLOAT ? double(load<float>(c.p)) : load<double>(c.p);
-        Decimal d;
-        Decimal::parse(QString::number(v, 'f', 10), d);
-        return d;
-    }
+    case SQL_D_FLOAT:
+        return c.col->type == SQL_FLOAT ? decimalFromFloat(double(load<float>(c.p)), 7)
+                                        : decimalFromFloat(load<double>(c.p), 15);
     default: break;
     }
     Decimal d;
@@ -343,7 +434,12 @@ qint64 FbField::asInteger() const
         return asDecimal().rescaled(0).value;
     case SQL_FLOAT:
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: return qint64(std::llround(asFloat()));
+    case SQL_D_FLOAT: {
+        const double v = std::round(asFloat());
+        if (!(std::fabs(v) < 9.2e18))
+            throw outOfRange(v);
+        return qint64(v);
+    }
     case SQL_BOOLEAN: return c.p[0] ? 1 : 0;
     default: break;
     }
@@ -408,7 +504,7 @@ QString FbField::asString() const
     switch (c.col->type) {
     case SQL_TEXT:
     case SQL_VARYING:
-    case SQL_BLOB: return fromCp1252(c.p, c.len);
+    case SQL_BLOB: return decodeText(*c.col, c.p, c.len);
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64: return asDecimal().toString(-c.col->scale);

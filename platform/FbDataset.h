@@ -73,6 +73,7 @@ public:
         int scale = 0;       // 10^scale (negative for decimals)
         unsigned length = 0; // bytes
         unsigned subType = 0;
+        unsigned charSet = 0; // character set id of text columns
     };
 
 private:

@@ -3,8 +3,30 @@
 #include "platform/Cp1252.h"
 
 #include <QFile>
+#include <QStringList>
 
 namespace plat {
+namespace {
+// The file's lines: CP1252, or UTF-8 / UTF-16 when the file starts with
+// their byte order mark (which is not part of the first line).
+QStringList readLines(QFile &f)
+{
+    const QByteArray all = f.readAll();
+    QString text;
+    if (all.startsWith("\xEF\xBB\xBF"))
+        text = QString::fromUtf8(all.mid(3));
+    else if (all.startsWith("\xFF\xFE"))
+        text = QString::fromUtf16(reinterpret_cast<const char16_t *>(all.constData() + 2), (all.size() - 2) / 2);
+    else
+        text = fromCp1252(all);
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &l : lines)
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+    return lines;
+}
+}
+
 QString IniFile::readString(const QString &section, const QString &entry, const QString &def) const
 {
     QFile f(path_);
@@ -13,14 +35,15 @@ QString IniFile::readString(const QString &section, const QString &entry, const 
     const QString wantSection = section.trimmed();
     const QString wantEntry = entry.trimmed();
     bool inSection = false;
-    while (!f.atEnd()) {
-        QByteArray raw = f.readLine();
-        while (raw.endsWith('\n') || raw.endsWith('\r'))
-            raw.chop(1);
-        const QString line = fromCp1252(raw).trimmed();
+    for (const QString &rawLine : readLines(f)) {
+        const QString line = rawLine.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         if (line.startsWith(QLatin1Char('['))) {
+            // only the first section of a name counts: past its end the
+            // entry is missing, however often the name comes again
+            if (inSection)
+                return def;
             const qsizetype close = line.indexOf(QLatin1Char(']'));
             const QString name = line.mid(1, close < 0 ? -1 : close - 1).trimmed();
             inSection = name.compare(wantSection, Qt::CaseInsensitive) == 0;

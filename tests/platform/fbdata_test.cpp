@@ -4,7 +4,9 @@
 #include "platform/FbConnection.h"
 #include "platform/FbDataset.h"
 #include "platform/FbScript.h"
+#include "platform/Regional.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -17,6 +19,7 @@ class FbData : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        setRegional(Regional::portuguese());
         ASSERT_TRUE(dir.isValid());
         conn.setDatabase(dir.filePath(QStringLiteral("t.fdb")));
         conn.setUser(QStringLiteral("SYSDBA"));
@@ -24,6 +27,8 @@ protected:
         runScript(conn, QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL, X VARCHAR(40), C CHAR(3), "
                                        "N NUMERIC(15,2), D DATE, F DOUBLE PRECISION, B BLOB SUB_TYPE TEXT);\n"));
     }
+    void TearDown() override { setRegional(regionalBefore); }
+    const Regional regionalBefore = regional();
     QTemporaryDir dir;
     FbConnection conn;
 };
@@ -119,6 +124,14 @@ TEST_F(FbData, ErrorsCarryTheTextsTheHandlerReads)
     } catch (const DbError &e) {
         EXPECT_TRUE(e.text().contains(QStringLiteral("\nTable unknown\nNADA\n"))) << e.text().toStdString();
     }
+    // the database's own texts keep their accents
+    runScript(conn, QStringLiteral("CREATE EXCEPTION CONTA 'Conta inválida';\n"));
+    try {
+        conn.execute(QStringLiteral("EXECUTE BLOCK AS BEGIN EXCEPTION CONTA; END"));
+        FAIL();
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("\nConta inválida\n"))) << e.text().toStdString();
+    }
 }
 
 TEST_F(FbData, BoundParametersAreValuesNotSql)
@@ -174,6 +187,171 @@ TEST_F(FbData, BeforeConnectRunsOnEveryConnect)
     EXPECT_TRUE(c.connected());
     c.disconnect();
     EXPECT_FALSE(c.connected());
+}
+
+namespace {
+QVariant scalar(FbConnection &c, const QString &sql)
+{
+    FbDataset ds(c, QStringLiteral("ds"));
+    ds.setCommandText(sql);
+    ds.open();
+    return ds.field(0).isNull() ? QVariant() : QVariant(ds.field(0).asString());
+}
+}
+
+TEST_F(FbData, NumbersOfEveryStorageTypeAndTheirKin)
+{
+    struct Case { const char *expr, *text, *decimal; };
+    const Case cases[] = {
+        {"CAST(-123.4 AS NUMERIC(4,1))", "-123.4", "-123.4"}, // SMALLINT
+        {"CAST(-1234.567 AS NUMERIC(9,3))", "-1234.567", "-1234.567"}, // INTEGER
+        {"CAST(-12345678901234.5678 AS NUMERIC(18,4))", "-12345678901234.5678", "-12345678901234.5678"},
+        {"CAST(-1.25 AS DECIMAL(3,2))", "-1.25", "-1.25"},
+        {"CAST(12345678901.5 AS DOUBLE PRECISION)", "12345678901.5", "12345678901.5"},
+        {"CAST(-1e-12 AS DOUBLE PRECISION)", "-1e-12", "-0.000000000001"},
+        {"CAST(0.1 AS FLOAT)", "0.100000001490116", "0.1"},
+        {"CAST(1e20 AS DOUBLE PRECISION)", "1e+20", nullptr}, // no exact decimal holds it
+        {"CAST('2024-03-05 13:14:15.678' AS TIMESTAMP)", "05/03/2024 13:14:15", nullptr},
+        {"CAST('23:59:59.999' AS TIME)", "23:59:59", nullptr},
+        {"TRUE", "True", nullptr},
+    };
+    for (const Case &c : cases) {
+        FbDataset ds(conn, QStringLiteral("ds"));
+        ds.setCommandText(QStringLiteral("SELECT %1 V FROM RDB$DATABASE").arg(QLatin1String(c.expr)));
+        ds.open();
+        const FbField f = ds.fieldByName(QStringLiteral("V"));
+        EXPECT_EQ(f.asString(), QLatin1String(c.text)) << c.expr;
+        if (!c.decimal) {
+            EXPECT_THROW(f.asDecimal(), DbError) << c.expr;
+            continue;
+        }
+        Decimal want;
+        ASSERT_TRUE(Decimal::parse(QLatin1String(c.decimal), want));
+        EXPECT_EQ(f.asDecimal().toString(want.scale), QLatin1String(c.decimal)) << c.expr;
+        EXPECT_EQ(f.asDecimal(), want) << c.expr;
+    }
+    FbDataset big(conn, QStringLiteral("ds"));
+    big.setCommandText(QStringLiteral("SELECT CAST(1e25 AS DOUBLE PRECISION) V FROM RDB$DATABASE"));
+    big.open();
+    EXPECT_THROW(big.fieldByName(QStringLiteral("V")).asInteger(), DbError);
+}
+
+TEST_F(FbData, MultiByteColumnsReadAsStoredUnderNone)
+{
+    runScript(conn, QStringLiteral("CREATE TABLE U (C CHAR(3) CHARACTER SET UTF8, V VARCHAR(5) CHARACTER SET UTF8, "
+                                   "B BLOB SUB_TYPE TEXT CHARACTER SET UTF8);\n"));
+    {
+        FbConnection w; // WIN1252 so the server puts the accents into UTF-8
+        w.setDatabase(conn.database());
+        w.setUser(QStringLiteral("SYSDBA"));
+        w.setCharSet(QStringLiteral("WIN1252"));
+        w.execute(QStringLiteral("INSERT INTO U VALUES (?, ?, ?)"),
+                  {QStringLiteral("ÃB"), QStringLiteral("ção"), QStringLiteral("ÁÉ")});
+    }
+    FbDataset ds(conn, QStringLiteral("ds"));
+    ds.setCommandText(QStringLiteral("SELECT C, V, B FROM U"));
+    ds.open();
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("C")).asString(), QStringLiteral("ÃB "));
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("V")).asString(), QStringLiteral("ção"));
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("B")).asString(), QStringLiteral("ÁÉ"));
+    // the system tables' names are CHAR(31) in a three-byte character set
+    EXPECT_EQ(scalar(conn, QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'U'")),
+              QVariant(QStringLiteral("U").leftJustified(31)));
+}
+
+TEST_F(FbData, ParameterValuesOfEveryKind)
+{
+    runScript(conn, QStringLiteral("CREATE TABLE P (BO BOOLEAN, SI SMALLINT, D DATE, TS TIMESTAMP, TM TIME, "
+                                   "B BLOB SUB_TYPE TEXT, V VARCHAR(32765));\n"));
+    conn.execute(QStringLiteral("INSERT INTO P (BO) VALUES (NULL)"));
+    const QString longText = QString(70000, QLatin1Char('x')) + QStringLiteral("ção");
+    struct Case { const char *column; QVariant value; QVariant read; };
+    const Case cases[] = {
+        {"BO", false, QStringLiteral("False")},
+        {"SI", true, QStringLiteral("1")},
+        {"D", QDate(2024, 2, 29), QStringLiteral("29/02/2024")},
+        {"D", QDate(), QVariant()}, // an invalid date is no date
+        {"TS", QDateTime(QDate(2024, 2, 29), QTime(8, 9, 10)), QStringLiteral("29/02/2024 08:09:10")},
+        {"TM", QTime(23, 5), QStringLiteral("23:05:00")},
+        {"SI", QVariant::fromValue(Decimal{-12, 0}), QStringLiteral("-12")},
+        {"V", QByteArray("a\xE7"), QStringLiteral("aç")},
+        {"V", QString(), QString()}, // empty, not null
+        {"B", longText, longText},  // beyond what a VARCHAR carries: whole, not cut
+    };
+    for (const Case &c : cases) {
+        const QString col = QLatin1String(c.column);
+        EXPECT_NO_THROW(conn.execute(QStringLiteral("UPDATE P SET %1 = ?").arg(col), {c.value})) << c.column;
+        EXPECT_EQ(scalar(conn, QStringLiteral("SELECT %1 FROM P").arg(col)), c.read) << c.column;
+    }
+    // too long for the column is the server's error, not a cut value
+    EXPECT_THROW(conn.execute(QStringLiteral("UPDATE P SET V = ?"), {longText}), DbError);
+}
+
+TEST_F(FbData, AFailedCommitIsAnError)
+{
+    runScript(conn, QStringLiteral("CREATE EXCEPTION NO_COMMIT 'not now';\n"
+                                   "CREATE TRIGGER TC ON TRANSACTION COMMIT AS BEGIN "
+                                   "IF (EXISTS(SELECT 1 FROM T WHERE ID = 666)) THEN EXCEPTION NO_COMMIT; END\n"));
+    EXPECT_THROW(conn.execute(QStringLiteral("INSERT INTO T (ID) VALUES (666)")), DbError);
+    FbDataset ds(conn, QStringLiteral("ds"));
+    ds.setCommandText(QStringLiteral("UPDATE OR INSERT INTO T (ID) VALUES (666) MATCHING (ID)"));
+    EXPECT_THROW(ds.open(), DbError);
+    EXPECT_FALSE(ds.active());
+    EXPECT_EQ(scalar(conn, QStringLiteral("SELECT COUNT(*) FROM T")), QVariant(QStringLiteral("0")));
+}
+
+TEST_F(FbData, ALostConnectionIsToldApartAndReconnects)
+{
+    FbConnection victim;
+    int connects = 0;
+    victim.setBeforeConnect([&](FbConnection &self) {
+        ++connects;
+        self.setDatabase(conn.database());
+        self.setUser(QStringLiteral("SYSDBA"));
+    });
+    FbDataset ds(victim, QStringLiteral("ds"));
+    const auto kill = [&] {
+        victim.ensureConnected();
+        const QVariant id = scalar(victim, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+        conn.execute(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {id});
+    };
+    const std::function<void()> uses[] = {
+        [&] { victim.execute(QStringLiteral("INSERT INTO T (ID) VALUES (1)")); },
+        [&] {
+            ds.setCommandText(QStringLiteral("SELECT ID FROM T"));
+            ds.open();
+        },
+        [&] {
+            victim.startTransaction();
+            victim.execute(QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
+        },
+    };
+    for (size_t i = 0; i < std::size(uses); ++i) {
+        kill();
+        try {
+            uses[i]();
+            ADD_FAILURE() << "use " << i << " worked on a killed attachment";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbErrorKind::ConnectionLost) << i << e.text().toStdString();
+        }
+        EXPECT_FALSE(victim.connected()) << i;
+        EXPECT_FALSE(victim.inTransaction()) << i;
+    }
+    victim.reconnect();
+    EXPECT_EQ(connects, int(std::size(uses)) + 1);
+    EXPECT_EQ(scalar(victim, QStringLiteral("SELECT COUNT(*) FROM T")), QVariant(QStringLiteral("0")));
+}
+
+TEST_F(FbData, DatabaseInAFolderWithAccents)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("ação")));
+    FbConnection c;
+    c.setDatabase(dir.filePath(QStringLiteral("ação/x.fdb")));
+    c.setUser(QStringLiteral("SYSDBA"));
+    c.createDatabase();
+    c.disconnect();
+    c.connect();
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("ação/x.fdb"))));
 }
 
 TEST(FbClientTest, LibraryNames)
