@@ -860,10 +860,8 @@ QMap<int, QStringList> partidasPorNumero(plat::FbConnection &c, const QString &m
 
 // Inserts the lines and checks, entry by entry, what the month's sections
 // make of them; no other entry may appear.
-void confereRotas(plat::FbConnection &c, const std::vector<Rota> &rotas)
+void conferePartidas(plat::FbConnection &c, const std::vector<Rota> &rotas)
 {
-    for (const Rota &r : rotas)
-        linha(c, r.linha);
     const QMap<int, QStringList> obtidas = partidasPorNumero(c, "05", kEntidade1);
     QSet<int> conhecidos;
     for (const Rota &r : rotas) {
@@ -875,6 +873,13 @@ void confereRotas(plat::FbConnection &c, const std::vector<Rota> &rotas)
     }
     for (auto it = obtidas.begin(); it != obtidas.end(); ++it)
         EXPECT_TRUE(conhecidos.contains(it.key())) << "unexpected entry " << it.key();
+}
+
+void confereRotas(plat::FbConnection &c, const std::vector<Rota> &rotas)
+{
+    for (const Rota &r : rotas)
+        linha(c, r.linha);
+    conferePartidas(c, rotas);
 }
 
 // A line of commitment `pkemp` whose own allocation record is `ficha`.
@@ -921,7 +926,7 @@ TEST_F(PartidaDb, EverySelectPreparesAndRuns)
 
 TEST_F(PartidaDb, JournalLinesReachTheirSections)
 {
-    const Rota rotas[] = {
+    const std::vector<Rota> rotas = {
         // forecasts
         {"previsao inicial a credito", maio(101, mais(arrec(1), mais(cre("621100000"), {{"IE", 2}, {"RECEIT", QVariant()}}))), {"1 2 -"}},
         {"previsao inicial a debito", maio(102, mais(arrec(1), mais(deb("521100000"), {{"IE", 2}, {"RECEIT", QVariant()}}))), {"1 2 -"}},
@@ -982,17 +987,7 @@ TEST_F(PartidaDb, JournalLinesReachTheirSections)
     // A line without a court sequence number is never reported.
     linha(fx.conn(), mais(maio(0, mais(arrec(1), cre("112100000"))), {{"SEQ_QUILMAR", QVariant()}}));
 
-    const QMap<int, QStringList> obtidas = partidasPorNumero(fx.conn(), "05", kEntidade1);
-    QSet<int> conhecidos;
-    for (const Rota &r : rotas) {
-        const int seq = r.linha.value("SEQ_QUILMAR").toInt();
-        conhecidos << seq;
-        QStringList esperadas = r.partidas;
-        esperadas.sort();
-        EXPECT_EQ(obtidas.value(seq).join(", ").toStdString(), esperadas.join(", ").toStdString()) << r.nome;
-    }
-    for (auto it = obtidas.begin(); it != obtidas.end(); ++it)
-        EXPECT_TRUE(conhecidos.contains(it.key())) << "unexpected entry " << it.key();
+    conferePartidas(fx.conn(), rotas);
 
     // The entity filter: without it the other entity's line appears, a group
     // that leaves it out does not take it; no month takes April's line in May.
