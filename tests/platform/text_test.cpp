@@ -105,6 +105,22 @@ TEST(IniFileTest, ReadsLikeTheProfileFunctions)
         f.close();
         EXPECT_EQ(ini.readString(QStringLiteral("Tavrik"), QStringLiteral("Nome")), QStringLiteral("João"));
     }
+    // without a mark: UTF-8 when every byte beyond ASCII is valid UTF-8,
+    // CP1252 as soon as one is not
+    struct SemMarca { QByteArray bytes; QString nome; };
+    const SemMarca semMarca[] = {
+        {"[Tavrik]\nNome=/dados/\xC3\x81rea Cont\xC3\xA1" "bil/\n", QStringLiteral("/dados/Área Contábil/")},
+        {"[Tavrik]\nNome=Jo\xC3\xA3o \xE7\n", QStringLiteral("JoÃ£o ç")},
+        {"[Tavrik]\nNome=\xC3\n", QStringLiteral("Ã")},
+        {"[Tavrik]\nNome=\xED\xA0\x80\n", QStringLiteral("í\u00A0€")}, // a surrogate is no UTF-8
+        {"[Tavrik]\nNome=plain\n", QStringLiteral("plain")},
+    };
+    for (const SemMarca &c : semMarca) {
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        EXPECT_EQ(ini.readString(QStringLiteral("Tavrik"), QStringLiteral("Nome")), c.nome) << c.bytes.toStdString();
+    }
     EXPECT_EQ(IniFile(dir.filePath(QStringLiteral("none.ini"))).readString(QStringLiteral("Tavrik"), QStringLiteral("Ano"), QStringLiteral("d")),
               QStringLiteral("d"));
 }

@@ -4,6 +4,7 @@
 #include "support/FixtureDb.h"
 #include "support/MessageRecorder.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -142,4 +143,23 @@ TEST(Inicio, FailingClassificationObjectIsReportedAndStartUpGoesOn)
     EXPECT_EQ(dm->PCASP_OBJ, nullptr);
     ASSERT_EQ(rec.messages.size(), 1);
     EXPECT_TRUE(rec.messages[0].text.contains(QStringLiteral("ESTADOS_PCASP"))) << rec.messages[0].text.toStdString();
+}
+
+TEST(Inicio, DatabasesInAnAccentedFolderNamedByAConfigurationSavedAsUtf8)
+{
+    // What Linux editors write: UTF-8 without a byte order mark.
+    Instalacao inst(11000);
+    const QString pasta = inst.fx.dir() + QStringLiteral("Área Contábil/");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    for (const QString &sub : {QStringLiteral("ARQ2024"), QStringLiteral("TABDEF")})
+        ASSERT_TRUE(QDir().rename(inst.fx.dir() + sub, pasta + sub));
+    QFile ini(inst.fx.writeIni({QStringLiteral("Caminho_Base_Dados=") + pasta}));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    ASSERT_FALSE(ini.readAll().startsWith("\xEF\xBB\xBF"));
+    ini.close();
+
+    MessageRecorder rec;
+    EXPECT_TRUE(IniciaAplicacao(nullptr)) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(rec.messages.isEmpty());
+    EXPECT_EQ(dm->Conexao.database(), pasta + QStringLiteral("ARQ2024/Tavrik2024.FDB"));
 }
