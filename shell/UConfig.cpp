@@ -310,7 +310,8 @@ bool TFrmConfig::validaDiario()
         const QString item = ComboEmpresaSeqDiario->currentText();
         bool ok = false;
         const qint64 codigo = item.section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
-        if (!ok) {
+        // the code column is an INTEGER: a larger number names no entity
+        if (!ok || codigo != qint32(codigo)) {
             Mensagem(QStringLiteral("Código da Entidade Contábil Inválido!"));
             return false;
         }

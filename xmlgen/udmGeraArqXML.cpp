@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QTreeWidget>
+#include <limits>
 #include <stdexcept>
 
 TdmGeraArqXML *dmGeraArqXML = nullptr;
@@ -66,7 +67,11 @@ std::optional<qint64> CodigoInteiro(const QString &texto)
     for (const QChar c : t)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return std::nullopt;
-    return t.toLongLong();
+    // entity and group codes are INTEGER columns: a larger number names none
+    const qint64 codigo = t.toLongLong();
+    if (codigo > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return codigo;
 }
 
 QString FiltroDaEntidade(qint64 empresa)
@@ -234,7 +239,9 @@ bool TdmGeraArqXML::TEM_ERRO()
     }
 
     const QString texto = f->edCaminho->text();
-    const QString pasta = texto.endsWith(QDir::separator()) ? texto.left(texto.size() - 1) : texto.trimmed();
+    // A root folder keeps its only separator.
+    const QString pasta = texto.endsWith(QDir::separator()) && texto.size() > 1 ? texto.left(texto.size() - 1)
+                                                                                : texto.trimmed();
     if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) {
         Aviso(QStringLiteral("Diretório não encontrado ou inacessível!"));
         f->edCaminho->setFocus();

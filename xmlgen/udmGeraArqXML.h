@@ -95,8 +95,8 @@ extern TdmGeraArqXML *dmGeraArqXML;
 // The SQL filter of the request, kept between runs.
 extern QString FiltroEntidade;
 
-// A code typed by the user as a whole number (blanks around it allowed);
-// empty when it is anything else.
+// A code typed by the user as a whole number (blanks around it allowed)
+// that the database's integer columns can hold; empty when it is anything else.
 std::optional<qint64> CodigoInteiro(const QString &texto);
 // The two forms of the entity filter.
 QString FiltroDaEntidade(qint64 empresa);

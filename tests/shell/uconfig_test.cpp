@@ -146,6 +146,17 @@ TEST_F(Config, EntityListLeavesIncorporatedOutAndReadsCodesBackWhole)
         EXPECT_EQ(Mes, QStringLiteral("03"));
     }
     EXPECT_EQ(rec.texts(), (QStringList{kSucesso, kSucesso}));
+
+    // a code the INTEGER column cannot hold names no entity
+    rec.messages.clear();
+    for (const QString &codigo : {QStringLiteral("2147483648"), QStringLiteral("999999999999999999")}) {
+        auto j = Janela(3, QStringLiteral("0001"));
+        j->ComboEmpresaSeqDiario->addItem(codigo + QStringLiteral("-FORA DA FAIXA"));
+        j->ComboEmpresaSeqDiario->setCurrentIndex(j->ComboEmpresaSeqDiario->count() - 1);
+        j->BtnOkDiarioClick();
+    }
+    EXPECT_EQ(rec.texts(), (QStringList{QStringLiteral("Código da Entidade Contábil Inválido!"),
+                                        QStringLiteral("Código da Entidade Contábil Inválido!")}));
 }
 
 TEST_F(Config, OneTabShowsAndThePageOfTheDateEditsNever)

@@ -85,6 +85,8 @@ TEST(Filtro, CodesAreWholeNumbersOnly)
         {"5", 5},   {" 05 ", 5}, {"123", 123}, {"", std::nullopt}, {"  ", std::nullopt}, {"1' OR '1'='1", std::nullopt},
         {"-1", std::nullopt}, {"1.5", std::nullopt}, {"5 6", std::nullopt}, {"1e3", std::nullopt},
         {"99999999999999999999", std::nullopt},
+        // the database's codes are 32-bit integers
+        {"2147483647", 2147483647}, {"2147483648", std::nullopt}, {"999999999999999999", std::nullopt},
     };
     for (const Caso &c : casos)
         EXPECT_EQ(CodigoInteiro(c.texto), c.codigo) << c.texto.toStdString();
@@ -169,7 +171,14 @@ TEST_F(Geracao, CodeThatIsNoNumberNeverReachesTheDatabase)
     janela->edEmpresaExit();
     janela->edgrupo->setText(QStringLiteral("2;"));
     janela->edgrupoExit();
+    // beyond the database's integers: the same message, never an overflow
+    janela->edEmpresa->setText(QStringLiteral("2147483648"));
+    janela->edEmpresaExit();
+    janela->edgrupo->setText(QStringLiteral("999999999999999999"));
+    janela->edgrupoExit();
     EXPECT_EQ(rec.texts(), (QStringList{"Código da Entidade Contábil Inválido!",
+                                        "Código do Grupo de Entidade Contábil Inválido!",
+                                        "Código da Entidade Contábil Inválido!",
                                         "Código do Grupo de Entidade Contábil Inválido!"}));
     EXPECT_TRUE(janela->lblNome->text().isEmpty());
     EXPECT_FALSE(conexao.connected());
@@ -179,7 +188,7 @@ TEST_F(Geracao, CodeThatIsNoNumberNeverReachesTheDatabase)
     janela->lblNome->setText(QStringLiteral("old"));
     janela->edEmpresaExit();
     EXPECT_TRUE(janela->lblNome->text().isEmpty());
-    EXPECT_EQ(rec.messages.size(), 2);
+    EXPECT_EQ(rec.messages.size(), 4);
 }
 
 TEST_F(Geracao, ValidationMessagesInOrder)
@@ -209,6 +218,9 @@ TEST_F(Geracao, ValidationMessagesInOrder)
         {"injection as entity", "2024", 2, 0, "1' OR '1'='1", true, {"Código da Entidade Contábil Inválido!"}, {}},
         {"blanks as entity", "2024", 2, 0, "  ", true, {"Código da Entidade Contábil Inválido!"}, {}},
         {"text as group", "2024", 2, 1, "1 or 1=1", true, {"Código do Grupo de Entidade Contábil Inválido!"}, {}},
+        {"entity beyond the integers", "2024", 2, 0, "2147483648", true, {"Código da Entidade Contábil Inválido!"}, {}},
+        {"group beyond the integers", "2024", 2, 1, "999999999999999999", true,
+         {"Código do Grupo de Entidade Contábil Inválido!"}, {}},
         {"empty group", "2024", 2, 1, "9", true, {grupoVazio}, {}},
         {"unknown entity", "2024", 2, 0, "7", true, {"Entidade Contábil não Encontrada!"}, {}},
     };
@@ -253,6 +265,9 @@ TEST_F(Geracao, FolderWithoutSeparatorPassesWhenItExists)
     janela->edCaminho->setText(QDir::toNativeSeparators(tmp.path()));
     EXPECT_FALSE(dm.TEM_ERRO());
     janela->edCaminho->setText(QStringLiteral("  ") + QDir::toNativeSeparators(tmp.path()) + QStringLiteral("  "));
+    EXPECT_FALSE(dm.TEM_ERRO());
+    // a root folder is a folder too
+    janela->edCaminho->setText(QDir::toNativeSeparators(QDir::rootPath()));
     EXPECT_FALSE(dm.TEM_ERRO());
     EXPECT_TRUE(rec.messages.isEmpty());
 }
