@@ -74,6 +74,9 @@ private:
 
 void TdmGeraArqXML::Gera_Partida()
 {
+    // The pass's own step until its first section: an error before then
+    // (the file cannot be created) must not be told as Lancamento's.
+    IniciaEtapa(QStringLiteral("Gerando Partida.xml"));
     ESCREVE_ESTATUS_XML(QStringLiteral("Partida"), QStringLiteral("2"));
 
     // Nothing replaces the file of an earlier run until the last section has

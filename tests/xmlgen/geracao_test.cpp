@@ -479,6 +479,22 @@ TEST_F(Execucao, FailureMidPassKeepsTheOldFiles)
     EXPECT_GE(janela->GParte->value(), 1);
 }
 
+TEST_F(Execucao, PartidaThatCannotBeReplacedIsNamedInTheError)
+{
+    // A folder in the file's place: the Partida pass fails as it creates its file.
+    ASSERT_TRUE(QDir(pasta).mkdir(QStringLiteral("Partida.xml")));
+    janela->btnGeraArqClick();
+
+    EXPECT_TRUE(dm.erro);
+    EXPECT_EQ(janela->lblArq->text(), QStringLiteral("ATENÇÃO: OCORREU ERRO AO GERAR O ARQUIVO: Gerando Partida.xml"));
+    EXPECT_EQ(Conteudo(pasta + "Lancamento.xml"), Conteudo(GoldenMarco()));
+    EXPECT_TRUE(QFileInfo(pasta + "Partida.xml").isDir());
+    EXPECT_EQ(Arquivos(pasta), QStringList{"Lancamento.xml"});
+    ASSERT_EQ(janela->lstStatus->topLevelItemCount(), 2);
+    EXPECT_TRUE(Estado(0, TfrmGeraArquivoXML::GeradoComSucesso));
+    EXPECT_TRUE(Estado(1, TfrmGeraArquivoXML::SendoPreenchido));
+}
+
 TEST_F(Execucao, WindowStaysUsableButRunsNeitherNestNorClose)
 {
     QTemporaryDir outra;
