@@ -20,6 +20,7 @@ void FbConnection::connect()
 {
     if (att_)
         return;
+    lost_.reset();
     attach(false, QString());
 }
 
@@ -75,12 +76,16 @@ void FbConnection::attach(bool create, const QString &defaultCharSet)
 
 void FbConnection::ensureConnected()
 {
-    if (!att_)
-        connect();
+    if (att_)
+        return;
+    if (lost_)
+        throw *lost_;
+    connect();
 }
 
 void FbConnection::disconnect() noexcept
 {
+    lost_.reset();
     if (!att_)
         return;
     FbStatus st(*client_);
@@ -105,8 +110,10 @@ void FbConnection::reconnect()
 
 void FbConnection::noteFailure(const DbError &e) noexcept
 {
-    if (e.kind() == DbErrorKind::ConnectionLost)
+    if (e.kind() == DbErrorKind::ConnectionLost) {
         disconnect();
+        lost_ = e;
+    }
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Firebird {
 class IAttachment;
@@ -46,14 +47,18 @@ public:
     // them or throw to refuse the connection.
     void setBeforeConnect(std::function<void(FbConnection &)> f) { beforeConnect_ = std::move(f); }
 
+    // Opens the connection; after a lost connection this is what reopens it.
     void connect();
     // Creates the database named by database() with the given default
     // character set (empty = NONE) and stays attached to it.
     void createDatabase(const QString &defaultCharSet = {});
+    // Closes the connection and forgets a loss.
     void disconnect() noexcept;
     bool connected() const { return att_ != nullptr; }
     void reconnect();
-    // Connects when not connected.
+    // Connects when not connected. After a lost connection it reports the
+    // loss again instead, until connect() or reconnect() reopens it: a loss
+    // that a caller kept to itself must still reach the user.
     void ensureConnected();
 
     // Runs a statement that returns no rows (UPDATE, DDL ...) with the
@@ -77,8 +82,10 @@ public:
     Firebird::ITransaction *beginWork(bool &own);
     void endWork(Firebird::ITransaction *tra, bool own, bool ok);
 
-    // Translates a lost connection into a disconnected state.
+    // Translates a lost connection into a disconnected state that
+    // remembers the loss.
     void noteFailure(const DbError &e) noexcept;
+    bool lost() const { return lost_.has_value(); }
 
 private:
     void attach(bool create, const QString &defaultCharSet);
@@ -89,5 +96,6 @@ private:
     FbClient *client_ = nullptr;
     Firebird::IAttachment *att_ = nullptr;
     Firebird::ITransaction *explicitTra_ = nullptr;
+    std::optional<DbError> lost_;
 };
 }

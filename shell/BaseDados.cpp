@@ -42,7 +42,13 @@ Tdm::Tdm(QObject *owner) : QObject(owner)
     Conexao.setBeforeConnect([this](plat::FbConnection &c) { ConexaoBeforeConnect(c); });
     ConexaoPCASP.setBeforeConnect([this](plat::FbConnection &c) { ConexaoPCASPBeforeConnect(c); });
     qrCliente.setCommandText(QStringLiteral("SELECT * FROM CADCLI"));
-    setReconectaConexao([this] { Conexao.reconnect(); });
+    setReconectaConexao([this] {
+        // the chart-of-accounts connection opens for each query: a lost one
+        // is let go, to be opened afresh by its next query
+        if (ConexaoPCASP.lost())
+            ConexaoPCASP.disconnect();
+        Conexao.reconnect();
+    });
 }
 
 Tdm::~Tdm()

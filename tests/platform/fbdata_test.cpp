@@ -311,7 +311,7 @@ TEST_F(FbData, ALostConnectionIsToldApartAndReconnects)
     });
     FbDataset ds(victim, QStringLiteral("ds"));
     const auto kill = [&] {
-        victim.ensureConnected();
+        victim.connect(); // reopens after the previous loss
         const QVariant id = scalar(victim, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
         conn.execute(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {id});
     };
@@ -336,8 +336,21 @@ TEST_F(FbData, ALostConnectionIsToldApartAndReconnects)
         }
         EXPECT_FALSE(victim.connected()) << i;
         EXPECT_FALSE(victim.inTransaction()) << i;
+        // until it is reopened, every use tells of the loss again and none
+        // reconnects on its own
+        const int antes = connects;
+        try {
+            uses[i]();
+            ADD_FAILURE() << "use " << i << " reconnected on its own";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbErrorKind::ConnectionLost) << i << e.text().toStdString();
+        }
+        victim.rollback();
+        EXPECT_EQ(connects, antes) << i;
+        EXPECT_TRUE(victim.lost()) << i;
     }
     victim.reconnect();
+    EXPECT_FALSE(victim.lost());
     EXPECT_EQ(connects, int(std::size(uses)) + 1);
     EXPECT_EQ(scalar(victim, QStringLiteral("SELECT COUNT(*) FROM T")), QVariant(QStringLiteral("0")));
 }

@@ -1,6 +1,7 @@
 #include "platform/Paths.h"
 #include "shell/BaseDados.h"
 #include "shell/Corvane.h"
+#include "shell/uAppException.h"
 #include "support/FixtureDb.h"
 #include "support/MessageRecorder.h"
 
@@ -162,4 +163,62 @@ TEST(Inicio, DatabasesInAnAccentedFolderNamedByAConfigurationSavedAsUtf8)
     EXPECT_TRUE(IniciaAplicacao(nullptr)) << rec.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(rec.messages.isEmpty());
     EXPECT_EQ(dm->Conexao.database(), pasta + QStringLiteral("ARQ2024/Tavrik2024.FDB"));
+}
+
+TEST(Inicio, ConnectionLostWhereNobodyToldTheUserIsToldByTheNextAction)
+{
+    Instalacao inst(11000);
+    MessageRecorder rec;
+    ASSERT_TRUE(IniciaAplicacao(nullptr));
+    const auto perdeConexao = [&] {
+        dm->cdsAUX.close();
+        dm->cdsAUX.setCommandText(QStringLiteral("SELECT CURRENT_CONNECTION AS ID FROM RDB$DATABASE"));
+        dm->cdsAUX.open();
+        const qint64 id = dm->cdsAUX.fieldByName(QStringLiteral("ID")).asInteger();
+        dm->cdsAUX.close();
+        inst.fx.conn().execute(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?"), {id});
+        inst.fx.detach();
+        // a run meets the loss and keeps it to itself
+        try {
+            dm->cdsAUX.setCommandText(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+            dm->cdsAUX.open();
+            ADD_FAILURE() << "the killed attachment still answered";
+        } catch (const plat::DbError &e) {
+            EXPECT_EQ(e.kind(), plat::DbErrorKind::ConnectionLost) << e.text().toStdString();
+        }
+    };
+    // The next action, as the event loop hands its error to the handler.
+    const auto proximaAcao = [] {
+        try {
+            dm->qrCliente.close();
+            dm->qrCliente.open();
+        } catch (...) {
+            TrataExcecao(std::current_exception());
+        }
+    };
+    const QString falha = QStringLiteral("FALHA DE CONEXÃO. TENTE NOVAMENTE!!");
+
+    // The server is back: the box, then the connection is reopened and the
+    // action can be tried again.
+    perdeConexao();
+    proximaAcao();
+    ASSERT_EQ(rec.messages.size(), 1) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(rec.messages[0].text.startsWith(falha)) << rec.messages[0].text.toStdString();
+    EXPECT_EQ(rec.messages[0].caption, kAtencao);
+    EXPECT_TRUE(dm->Conexao.connected());
+    proximaAcao();
+    EXPECT_EQ(rec.messages.size(), 1);
+
+    // The server is still away: the box, then the failed reopening ends the
+    // program with its own message.
+    rec.messages.clear();
+    perdeConexao();
+    const QString banco = inst.fx.accountingPath();
+    ASSERT_TRUE(QFile::rename(banco, banco + QStringLiteral(".fora")));
+    EXPECT_THROW(proximaAcao(), ProgramEnd);
+    ASSERT_EQ(rec.messages.size(), 2) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(rec.messages[0].text.startsWith(falha)) << rec.messages[0].text.toStdString();
+    EXPECT_EQ(rec.messages[1].caption, QStringLiteral("Erro na Base de Dados"));
+    EXPECT_EQ(rec.messages[1].text, QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    ASSERT_TRUE(QFile::rename(banco + QStringLiteral(".fora"), banco));
 }
