@@ -18,17 +18,18 @@ namespace {
 const QString kSecao = QStringLiteral("Tavrik");
 const QString kTitulo = QStringLiteral("Erro na Base de Dados");
 
-[[noreturn]] void finaliza(const QString &texto)
-{
-    plat::showMessage(kTitulo, plat::MsgIcon::Error, texto);
-    throw ProgramEnd{};
-}
-
 void parametrosComuns(plat::FbConnection &c)
 {
     AplicaLogin(c);
     c.setRole(QStringLiteral("RoleName"));
 }
+}
+
+void Tdm::finaliza(const QString &texto)
+{
+    plat::showMessage(kTitulo, plat::MsgIcon::Error, texto);
+    finalizando_ = true;
+    throw ProgramEnd{};
 }
 
 QString BaseDoExercicio(const QString &ano)
@@ -75,6 +76,10 @@ void Tdm::DataModuleCreate()
 
 void Tdm::ConexaoBeforeConnect(plat::FbConnection &c)
 {
+    // code that still runs while the event loop is being left opens nothing
+    // and shows no second message
+    if (finalizando_)
+        throw ProgramEnd{};
     RetornaDiretorioIni(QStringLiteral("Tavrik.INI"));
     const plat::IniFile ini(ArquivoIni());
     const QString ano = ini.readString(kSecao, QStringLiteral("ano"));
@@ -91,6 +96,8 @@ void Tdm::ConexaoBeforeConnect(plat::FbConnection &c)
 
 void Tdm::ConexaoPCASPBeforeConnect(plat::FbConnection &c)
 {
+    if (finalizando_)
+        throw ProgramEnd{};
     RetornaDiretorioIni(QStringLiteral("Tavrik.INI"));
     const plat::IniFile ini(ArquivoIni());
     QString dll = ini.readString(kSecao, QStringLiteral("DLL"), QStringLiteral("FBCLIENT.DLL"));

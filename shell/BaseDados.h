@@ -9,7 +9,10 @@
 class IPCASP;
 
 // Thrown to end the program at once after one of the fatal start-up
-// messages; every catch-all on the way rethrows it and main() returns.
+// messages; every catch-all on the way rethrows it. Before the event loop
+// runs main() catches it; inside the loop the application object leaves
+// the loop with its code. Once thrown, every later connection attempt of
+// the main data module throws it again without a message.
 struct ProgramEnd {
     int code = 1;
 };
@@ -44,6 +47,11 @@ public:
     // The classification object for the client's state and year; empty
     // when building it failed.
     std::shared_ptr<IPCASP> PCASP_OBJ;
+
+private:
+    [[noreturn]] void finaliza(const QString &texto);
+    // A fatal message has been shown: the program is ending.
+    bool finalizando_ = false;
 };
 
 // The accounting database of an exercise year, as the accounting

@@ -398,9 +398,17 @@ void setReconectaConexao(std::function<void()> r)
 bool TApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
-        return QApplication::notify(receiver, event);
-    } catch (...) {
-        TrataExcecao(std::current_exception());
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const ProgramEnd &) {
+            throw;
+        } catch (...) {
+            TrataExcecao(std::current_exception());
+        }
+    } catch (const ProgramEnd &fim) {
+        // No exception may cross the event loop: the end of the program
+        // leaves it, every level of it, with the exit code instead.
+        QCoreApplication::exit(fim.code);
     }
     return false;
 }

@@ -77,7 +77,8 @@ void TrataExcecao(std::exception_ptr erro);
 void setReconectaConexao(std::function<void()> reconecta);
 
 // The application object: exceptions thrown by event handlers reach the
-// installed handler instead of unwinding through the event loop.
+// installed handler instead of unwinding through the event loop, and
+// ProgramEnd makes the event loop return its exit code.
 class TApplication : public QApplication {
 public:
     TApplication(int &argc, char **argv) : QApplication(argc, argv) {}

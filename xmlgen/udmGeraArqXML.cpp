@@ -355,6 +355,8 @@ void TdmGeraArqXML::Gera_Arq()
         Gera_Partida();
         if (frmGeraArquivoXML)
             frmGeraArquivoXML->GTodos->setValue(2);
+    } catch (const ProgramEnd &) {
+        throw; // the program is ending: no run outlives it
     } catch (...) {
         if ((f = frmGeraArquivoXML)) {
             CorDoRotulo(f->lblArq, Qt::red);

@@ -2,14 +2,23 @@
 #include "shell/BaseDados.h"
 #include "shell/Corvane.h"
 #include "shell/uAppException.h"
+#include "support/AplicacaoDeTeste.h"
 #include "support/FixtureDb.h"
 #include "support/MessageRecorder.h"
 
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
+// This program runs under the program's own application object, so that
+// events reach its handling of exceptions.
+const bool comTApplication =
+    (criaAplicacaoDeTeste = [](int &argc, char **argv) -> QApplication * { return new TApplication(argc, argv); },
+     true);
+
 // A fixture installation: both databases, a Tavrik.INI, and the program
 // "installed" in the same folder.
 struct Instalacao {
@@ -221,4 +230,44 @@ TEST(Inicio, ConnectionLostWhereNobodyToldTheUserIsToldByTheNextAction)
     EXPECT_EQ(rec.messages[1].caption, QStringLiteral("Erro na Base de Dados"));
     EXPECT_EQ(rec.messages[1].text, QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
     ASSERT_TRUE(QFile::rename(banco + QStringLiteral(".fora"), banco));
+}
+
+namespace {
+QStringList avisos;
+void guardaAviso(QtMsgType, const QMessageLogContext &, const QString &texto) { avisos << texto; }
+}
+
+TEST(Inicio, FatalMessageInsideTheEventLoopLeavesItWithTheExitCode)
+{
+    ASSERT_NE(dynamic_cast<TApplication *>(QCoreApplication::instance()), nullptr);
+    Instalacao inst(11000, true, {QStringLiteral("DLL=/nonexistent/libfbclient.so")});
+    Tdm modulo;
+    MessageRecorder rec;
+    const auto conecta = [&] { modulo.ConexaoPCASPBeforeConnect(modulo.ConexaoPCASP); };
+    bool saiuDoLacoInterno = false;
+    // The fatal message comes inside a nested loop (a dialog, a run); what
+    // runs after that loop connects nothing and shows nothing more.
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, conecta);
+        QEventLoop interno;
+        interno.exec();
+        saiuDoLacoInterno = true;
+        conecta();
+        ADD_FAILURE() << "a connection opened after the end";
+    });
+    avisos.clear();
+    const QtMessageHandler anterior = qInstallMessageHandler(guardaAviso);
+    int codigo = 0;
+    try {
+        codigo = QCoreApplication::exec();
+    } catch (const ProgramEnd &) {
+        ADD_FAILURE() << "the end of the program crossed the event loop";
+    }
+    qInstallMessageHandler(anterior);
+
+    EXPECT_EQ(codigo, 1);
+    EXPECT_TRUE(saiuDoLacoInterno);
+    EXPECT_TRUE(avisos.filter(QStringLiteral("exception")).isEmpty()) << avisos.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_TRUE(rec.messages[0].text.endsWith(QStringLiteral("O Sistema será finalizado.")));
 }

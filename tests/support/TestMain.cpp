@@ -1,8 +1,13 @@
 // One main for every test program: a headless QApplication, and a lock
 // folder of the test's own for the embedded database engine.
+#include "support/AplicacaoDeTeste.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
+
+QApplication *(*criaAplicacaoDeTeste)(int &argc, char **argv) = nullptr;
 
 int main(int argc, char **argv)
 {
@@ -11,7 +16,8 @@ int main(int argc, char **argv)
     QTemporaryDir lockDir;
     if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
         qputenv("FIREBIRD_LOCK", lockDir.path().toLocal8Bit());
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app(criaAplicacaoDeTeste ? criaAplicacaoDeTeste(argc, argv)
+                                                                 : new QApplication(argc, argv));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
