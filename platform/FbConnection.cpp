@@ -5,12 +5,46 @@
 #include "platform/FbParams.h"
 #include "platform/FbStatus.h"
 
+#include <QFile>
+
 #include <firebird/Interface.h>
 #include <ibase.h>
 
 using namespace Firebird;
 
 namespace plat {
+
+bool isEmbeddedDatabase(const QString &database)
+{
+    const QString d = database.trimmed();
+    if (d.contains(QLatin1String("://")) || d.startsWith(QLatin1String("\\\\")) || d.startsWith(QLatin1Char('[')))
+        return false;
+    const qsizetype dois = d.indexOf(QLatin1Char(':'));
+    return dois < 0 || dois == 1;
+}
+
+namespace {
+// The page cache asked for when the engine runs in-process: up to 128 MiB,
+// so a month's journal is read from memory on every one of the run's scans.
+// With a server, its own configuration decides.
+constexpr qint64 kCacheBytes = qint64(128) << 20;
+
+// The page size from the database's header (bytes 16-17, little-endian);
+// 8 KiB, the size this program creates, when the file cannot be read.
+int pageSizeOf(const QString &path)
+{
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly)) {
+        const QByteArray h = f.read(18);
+        if (h.size() == 18) {
+            const int size = uchar(h[16]) | (uchar(h[17]) << 8);
+            if (size >= 1024 && size <= 65536 && (size & (size - 1)) == 0)
+                return size;
+        }
+    }
+    return 8192;
+}
+}
 
 FbConnection::FbConnection(QString name) : name_(std::move(name)) {}
 
@@ -58,6 +92,16 @@ void FbConnection::attach(bool create, const QString &defaultCharSet)
     if (!role.isEmpty() && !create)
         dpb->insertString(&st, isc_dpb_sql_role_name, role.constData());
     dpb->insertString(&st, isc_dpb_lc_ctype, lc.constData());
+    QByteArray cache;
+    if (!create && isEmbeddedDatabase(database_)) {
+        // The engine in-process keeps one cache per database, sized when the
+        // database is opened: both the attachment's item and the database's
+        // configuration entry ask for it.
+        const int paginas = int(kCacheBytes / pageSizeOf(database_));
+        cache = "DefaultDbCachePages=" + QByteArray::number(paginas);
+        dpb->insertInt(&st, isc_dpb_num_buffers, paginas);
+        dpb->insertString(&st, isc_dpb_config, cache.constData());
+    }
     if (st.failed()) {
         dpb->dispose();
         throw c.toError(st.get());

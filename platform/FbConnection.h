@@ -18,6 +18,11 @@ class IUtil;
 namespace plat {
 class FbClient;
 
+// True when `database` names a file the embedded engine opens in-process:
+// no "host:", "host/port:", "[ipv6]:", a \\host\ share nor "protocol://" in
+// front (a one-letter prefix is a Windows drive).
+bool isEmbeddedDatabase(const QString &database);
+
 // A connection to one Firebird database: the parameters a handler may set
 // before each connect, read-committed + wait transactions, dialect 3.
 class FbConnection {

@@ -30,9 +30,11 @@
 #include <QToolBox>
 #include <QToolButton>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -109,15 +111,37 @@ QString apara(const QString &s)
 }
 }
 
+namespace {
+// One character without its accent. What the code page lacks reads as '?',
+// which the table makes a blank.
+char16_t semAcento(char16_t c)
+{
+    if (c >= 0x80 && !plat::inCp1252(QChar(c)))
+        return u' ';
+    const char16_t novo = tabela().troca(c);
+    return novo ? novo : c;
+}
+
+bool parSubstituto(const QChar *s, qsizetype i, qsizetype n)
+{
+    return s[i].isHighSurrogate() && i + 1 < n && s[i + 1].isLowSurrogate();
+}
+}
+
 QString RemoveAcentos(const QString &texto)
 {
-    // Through the 8-bit code page first: what it lacks is '?' from here on,
-    // and '?' is a blank in the table.
-    QString s = plat::fromCp1252(plat::toCp1252(texto));
-    const TabelaAcentos &t = tabela();
-    for (QChar &c : s)
-        if (const char16_t novo = t.troca(c.unicode()))
-            c = QChar(novo);
+    QString s;
+    s.reserve(texto.size());
+    const QChar *d = texto.constData();
+    const qsizetype n = texto.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (parSubstituto(d, i, n)) {
+            ++i; // one character outside the code page: one blank
+            s.append(QLatin1Char(' '));
+        } else {
+            s.append(QChar(semAcento(d[i].unicode())));
+        }
+    }
     return s;
 }
 
@@ -149,13 +173,59 @@ QString LimpaTexto(const QString &texto)
     return apara(s);
 }
 
+void AcrescentaCodigo(QString &saida, const QString &texto, int n)
+{
+    // What LimpaTexto keeps of a code, with dots and blanks out, in one pass:
+    // every character that would become a blank is simply dropped.
+    const qsizetype ini = saida.size();
+    const qsizetype n0 = texto.size();
+    saida.reserve(ini + std::max<qsizetype>(n0, n));
+    const QChar *d = texto.constData();
+    for (qsizetype i = 0; i < n0; ++i) {
+        char16_t c = d[i].unicode();
+        switch (c) {
+        case u'.':
+        case u'-':
+        case u'`':
+        case u'\u00B4':
+        case u'\'':
+        case u'"':
+        case u'\\':
+        case u'/':
+        case u'\r':
+            continue;
+        default:
+            break;
+        }
+        if (parSubstituto(d, i, n0)) {
+            ++i;
+            continue;
+        }
+        c = semAcento(c);
+        if (c == u' ' || (c <= 0x20 && saida.size() == ini)) // leading control characters are trimmed
+            continue;
+        if (c >= u'a' && c <= u'z')
+            c -= 32;
+        saida.append(QChar(c));
+    }
+    qsizetype fim = saida.size();
+    while (fim > ini && saida.at(fim - 1).unicode() <= 0x20)
+        --fim;
+    saida.truncate(fim);
+    const qsizetype tam = fim - ini;
+    if (tam < n) {
+        saida.resize(ini + n);
+        QChar *p = saida.data() + ini;
+        std::memmove(p + (n - tam), p, size_t(tam) * sizeof(QChar));
+        std::fill(p, p + (n - tam), QLatin1Char('0'));
+    }
+}
+
 QString FormataCodigo(const QString &texto, int n)
 {
-    QString s = texto;
-    s.remove(QLatin1Char('.'));
-    s = apara(LimpaTexto(s));
-    s.remove(QLatin1Char(' '));
-    return ZeroEsquerda(s, n);
+    QString s;
+    AcrescentaCodigo(s, texto, n);
+    return s;
 }
 
 QString ZeroEsquerda(const QString &texto, int n)

@@ -51,6 +51,8 @@ QString LimpaTexto(const QString &texto);
 QString FormataData(const QDate &data);
 // Dots and blanks removed, cleaned, zeros on the left up to n; never cut.
 QString FormataCodigo(const QString &texto, int n);
+// FormataCodigo(texto, n) appended to `saida`.
+void AcrescentaCodigo(QString &saida, const QString &texto, int n);
 // Zeros in front until n characters; never shortened.
 QString ZeroEsquerda(const QString &texto, int n);
 // Lines of a text file (LF or CR LF end a line; text after the last break

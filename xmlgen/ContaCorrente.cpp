@@ -2,6 +2,8 @@
 
 #include "shell/Funcoes.h"
 
+#include <algorithm>
+
 namespace partida {
 namespace {
 
@@ -89,26 +91,63 @@ int tamanhoLayout(int tipo)
     return n;
 }
 
+namespace {
+// One field at its width appended to `r`, with no text in between.
+void acrescentaCampo(QString &r, const CampoLayout &campo, const QString &valor)
+{
+    const qsizetype ini = r.size(), w = campo.largura;
+    const auto preenche = [&r](qsizetype n, QChar c) {
+        for (; n > 0; --n)
+            r.append(c);
+    };
+    switch (campo.preenchimento) {
+    case Preenchimento::Codigo:
+        AcrescentaCodigo(r, valor, campo.largura); // at least the width, zeros on the left
+        r.truncate(ini + w);
+        return;
+    case Preenchimento::CodigoOitoDigitos:
+        AcrescentaCodigo(r, valor, 8);
+        r.truncate(ini + w);
+        preenche(ini + w - r.size(), QLatin1Char('0'));
+        return;
+    case Preenchimento::BrancoEsquerda:
+        preenche(w - std::min(valor.size(), w), QLatin1Char(' '));
+        r.append(valor.constData(), std::min(valor.size(), w));
+        return;
+    case Preenchimento::BrancoDireita:
+        r.append(valor.constData(), std::min(valor.size(), w));
+        preenche(ini + w - r.size(), QLatin1Char(' '));
+        return;
+    }
+}
+}
+
 QString campoContaCorrente(const CampoLayout &campo, const QString &valor)
 {
-    switch (campo.preenchimento) {
-    case Preenchimento::Codigo: return StrZeroEsq(FormataCodigo(valor, campo.largura), campo.largura);
-    case Preenchimento::BrancoEsquerda: return StrEspacoEsq(campo.largura, valor);
-    case Preenchimento::BrancoDireita: return StrEspacoDir(campo.largura, valor);
-    case Preenchimento::CodigoOitoDigitos: return StrZeroDir(FormataCodigo(valor, 8), campo.largura);
-    }
-    return {};
+    QString r;
+    if (campo.largura > 0)
+        acrescentaCampo(r, campo, valor);
+    return r;
 }
 
 QString conteudoContaCorrente(const QString &tipo, const std::function<QString(Coluna)> &valor,
                               VarianteConteudo variante)
 {
-    if (tipo.size() != 1 || tipo[0] < QLatin1Char('1') || tipo[0] > QLatin1Char('7'))
-        return {};
     QString r;
-    for (const CampoLayout &c : layoutContaCorrente(tipo[0].digitValue(), variante))
-        r += campoContaCorrente(c, valor(c.coluna));
+    conteudoContaCorrente(r, tipo, valor, variante);
     return r;
+}
+
+void conteudoContaCorrente(QString &saida, const QString &tipo, const std::function<QString(Coluna)> &valor,
+                           VarianteConteudo variante)
+{
+    saida.resize(0); // keeps the capacity for the next row
+    if (tipo.size() != 1 || tipo[0] < QLatin1Char('1') || tipo[0] > QLatin1Char('7'))
+        return;
+    const int t = tipo[0].digitValue();
+    saida.reserve(tamanhoLayout(t));
+    for (const CampoLayout &c : layoutContaCorrente(t, variante))
+        acrescentaCampo(saida, c, valor(c.coluna));
 }
 
 }

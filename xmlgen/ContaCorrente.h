@@ -33,5 +33,9 @@ QString campoContaCorrente(const CampoLayout &campo, const QString &valor);
 // an empty text). `valor` gives the text of a column (null as empty).
 QString conteudoContaCorrente(const QString &tipo, const std::function<QString(Coluna)> &valor,
                               VarianteConteudo variante = VarianteConteudo::Padrao);
+// The same into `saida`, which is emptied first and keeps its capacity, so
+// a pass reuses one buffer for all its rows.
+void conteudoContaCorrente(QString &saida, const QString &tipo, const std::function<QString(Coluna)> &valor,
+                           VarianteConteudo variante = VarianteConteudo::Padrao);
 
 }

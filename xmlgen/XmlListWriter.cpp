@@ -1,41 +1,100 @@
 #include "xmlgen/XmlListWriter.h"
 
-#include <stdexcept>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
-XmlListWriter::XmlListWriter(const QString &path) : file_(path)
-{
-    // Never write in place: without a temporary file a failed pass would
-    // leave a partial file behind.
-    file_.setDirectWriteFallback(false);
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+constexpr qsizetype kBuffer = 1 << 16;
+
+// Blanks for the indents, so an indent is one append.
+constexpr char kBlanks[] = "                                                                ";
+constexpr qsizetype kMaxBlanks = sizeof kBlanks - 1;
 }
 
-XmlListWriter::~XmlListWriter()
+XmlListWriter::XmlListWriter(const QString &path) : path_(path) {}
+
+XmlListWriter::~XmlListWriter() { discard(); }
+
+void XmlListWriter::discard() noexcept
 {
-    if (file_.isOpen())
-        file_.cancelWriting();
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    if (!tmpPath_.isEmpty())
+        ::unlink(tmpPath_.constData());
+    tmpPath_.clear();
+}
+
+void XmlListWriter::fail(const char *what, int err)
+{
+    discard();
+    throw std::runtime_error(std::string(what) + ' ' + QFile::encodeName(path_).toStdString() + ": "
+                             + std::strerror(err));
 }
 
 void XmlListWriter::begin()
 {
-    if (!file_.open(QIODevice::WriteOnly))
-        throw std::runtime_error(("cannot write " + file_.fileName() + ": " + file_.errorString()).toStdString());
-    buf_.reserve(1 << 16);
+    // Never write in place: the temporary file sits next to the target, so
+    // the final rename replaces the old file in one step.
+    const QFileInfo alvo(path_);
+    // A folder in the file's place can never be replaced: say so before the
+    // pass spends its time on the query.
+    struct stat antigo;
+    const bool existe = ::stat(QFile::encodeName(path_).constData(), &antigo) == 0;
+    if (existe && S_ISDIR(antigo.st_mode))
+        fail("cannot replace", EISDIR);
+    const QByteArray pasta = QFile::encodeName(alvo.absolutePath()) + '/';
+    const QByteArray nome = QFile::encodeName(alvo.fileName());
+    static const char letras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    int err = EEXIST;
+    for (int tentativa = 0; tentativa < 100 && fd_ < 0 && err == EEXIST; ++tentativa) {
+        QByteArray tmp = pasta + '.' + nome + '.';
+        for (int i = 0; i < 6; ++i)
+            tmp += letras[QRandomGenerator::global()->bounded(int(sizeof letras - 1))];
+        fd_ = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ >= 0)
+            tmpPath_ = tmp;
+        else
+            err = errno;
+    }
+    if (fd_ < 0)
+        fail("cannot write", err);
+    // The new file keeps the permissions of the one it replaces.
+    if (existe)
+        ::fchmod(fd_, antigo.st_mode & 07777);
+    buf_.reserve(kBuffer + 4096);
     buf_.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
 }
 
 void XmlListWriter::indent()
 {
     // The root is level 0, its children level 1.
-    buf_.append(QByteArray(int(2 * (open_.size() + 1)), ' '));
+    for (qsizetype n = qsizetype(2 * (open_.size() + 1)); n > 0; n -= kMaxBlanks)
+        buf_.append(kBlanks, std::min(n, kMaxBlanks));
 }
 
-void XmlListWriter::startElement(const char *name)
+void XmlListWriter::openText(const char *name)
 {
     if (!hasRecords_)
         buf_.append("<lista>\n");
     hasRecords_ = true;
     indent();
-    buf_.append('<').append(name).append(">\n");
+    buf_.append('<').append(name);
+}
+
+void XmlListWriter::startElement(const char *name)
+{
+    openText(name);
+    buf_.append(">\n");
     open_.push_back(name);
 }
 
@@ -53,11 +112,7 @@ void XmlListWriter::endElement()
 
 void XmlListWriter::element(const char *name, const QString &value)
 {
-    if (!hasRecords_)
-        buf_.append("<lista>\n");
-    hasRecords_ = true;
-    indent();
-    buf_.append('<').append(name);
+    openText(name);
     if (value.isEmpty()) {
         buf_.append("/>\n");
         return;
@@ -69,14 +124,25 @@ void XmlListWriter::element(const char *name, const QString &value)
 
 void XmlListWriter::write()
 {
-    if (file_.write(buf_) != buf_.size())
-        throw std::runtime_error(("cannot write " + file_.fileName() + ": " + file_.errorString()).toStdString());
-    buf_.clear();
+    if (fd_ < 0)
+        throw std::logic_error("XmlListWriter: not open");
+    const char *p = buf_.constData();
+    qsizetype resta = buf_.size();
+    while (resta > 0) {
+        const ssize_t n = ::write(fd_, p, size_t(resta));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            fail("cannot write", n < 0 ? errno : ENOSPC);
+        p += n;
+        resta -= n;
+    }
+    buf_.resize(0);
 }
 
 void XmlListWriter::flushIfLarge()
 {
-    if (buf_.size() >= (1 << 16))
+    if (buf_.size() >= kBuffer)
         write();
 }
 
@@ -86,33 +152,72 @@ void XmlListWriter::finish()
         throw std::logic_error("XmlListWriter: element left open");
     buf_.append(hasRecords_ ? "</lista>\n" : "<lista/>\n");
     write();
-    if (!file_.commit())
-        throw std::runtime_error(("cannot save " + file_.fileName() + ": " + file_.errorString()).toStdString());
+    // Every byte on the disk before the old file goes: a write the disk
+    // refuses late shows up here, not as a short file after the rename.
+    if (::fsync(fd_) != 0)
+        fail("cannot save", errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
+        fail("cannot save", errno);
+    if (::rename(tmpPath_.constData(), QFile::encodeName(path_).constData()) != 0)
+        fail("cannot save", errno);
+    tmpPath_.clear();
+    // The rename itself made durable; a folder that cannot be synced (some
+    // file systems refuse it) still holds the whole new file.
+    const int dir = ::open(QFile::encodeName(QFileInfo(path_).absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
 }
 
 void XmlListWriter::appendEscaped(QByteArray &out, const QString &value)
 {
-    QString clean;
-    clean.reserve(value.size());
+    // Straight into the UTF-8 buffer: at most five bytes per UTF-16 unit
+    // ("&amp;", "&#13;"; a BMP character takes three, a pair four).
     const qsizetype n = value.size();
+    const qsizetype inicio = out.size();
+    const qsizetype precisa = inicio + 5 * n;
+    if (out.capacity() < precisa)
+        out.reserve(std::max(precisa, 2 * out.capacity()));
+    out.resize(precisa);
+    char *d = out.data() + inicio;
+    const char16_t *s = reinterpret_cast<const char16_t *>(value.constData());
+    const auto copia = [&d](const char *t, size_t len) {
+        std::memcpy(d, t, len);
+        d += len;
+    };
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = value.at(i);
-        const char16_t u = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < n && value.at(i + 1).isLowSurrogate()) {
-            clean.append(c).append(value.at(i + 1));
+        const char16_t u = s[i];
+        if (u < 0x80) {
+            switch (u) {
+            case u'&': copia("&amp;", 5); break;
+            case u'<': copia("&lt;", 4); break;
+            case u'>': copia("&gt;", 4); break;
+            case u'\r': copia("&#13;", 5); break;
+            case u'\t':
+            case u'\n': *d++ = char(u); break;
+            default: *d++ = u < 0x20 ? ' ' : char(u);
+            }
+        } else if (u < 0x800) {
+            *d++ = char(0xC0 | (u >> 6));
+            *d++ = char(0x80 | (u & 0x3F));
+        } else if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
+            const char32_t c = QChar::surrogateToUcs4(u, s[i + 1]);
             ++i;
-        } else if ((u < 0x20 && u != 0x09 && u != 0x0A && u != 0x0D) || c.isSurrogate() || u == 0xFFFE
-                   || u == 0xFFFF) {
-            clean.append(QLatin1Char(' '));
-        } else if (u == '&') {
-            clean.append(QLatin1String("&amp;"));
-        } else if (u == '<') {
-            clean.append(QLatin1String("&lt;"));
-        } else if (u == '>') {
-            clean.append(QLatin1String("&gt;"));
+            *d++ = char(0xF0 | (c >> 18));
+            *d++ = char(0x80 | ((c >> 12) & 0x3F));
+            *d++ = char(0x80 | ((c >> 6) & 0x3F));
+            *d++ = char(0x80 | (c & 0x3F));
+        } else if (QChar::isSurrogate(u) || u == 0xFFFE || u == 0xFFFF) {
+            *d++ = ' ';
         } else {
-            clean.append(c);
+            *d++ = char(0xE0 | (u >> 12));
+            *d++ = char(0x80 | ((u >> 6) & 0x3F));
+            *d++ = char(0x80 | (u & 0x3F));
         }
     }
-    out.append(clean.toUtf8());
+    out.resize(d - out.constData());
 }

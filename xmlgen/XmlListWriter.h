@@ -1,6 +1,5 @@
 #pragma once
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 #include <vector>
 
@@ -21,8 +20,10 @@
 // with an empty text as <name/>, and a root without children as <lista/>.
 // No byte-order mark. Elements go to the file as they are written; the
 // file goes to a temporary file in the target folder and replaces the old
-// one only when finish() succeeds: a writer destroyed before that leaves the
-// old file whole and no partial file.
+// one only when finish() succeeds: a writer destroyed before that, or any
+// failed write (a full disk, a file size limit), leaves the old file whole
+// and no partial file. finish() puts every byte on the disk before the
+// rename, so the old file is never replaced by a truncated one.
 class XmlListWriter {
 public:
     explicit XmlListWriter(const QString &path);
@@ -37,21 +38,29 @@ public:
     // Closes the element opened last.
     void endElement();
     // A text child of the current element; characters XML 1.0 does not
-    // allow become a blank.
+    // allow become a blank, and a carriage return is written as "&#13;" so
+    // a parser reads it back as it was stored.
     void element(const char *name, const QString &value);
     // A record directly under `lista`: the same as startElement/endElement.
     void startRecord(const char *name) { startElement(name); }
     void endRecord() { endElement(); }
-    // Closes the root and renames the file over the old one; throws on failure.
+    // Closes the root, writes everything out and makes it durable, then
+    // renames the file over the old one; throws std::runtime_error on
+    // failure, having removed the temporary file.
     void finish();
     // Appends the escaped value to `out` (exposed for tests).
     static void appendEscaped(QByteArray &out, const QString &value);
 
 private:
     void indent();
+    void openText(const char *name);
     void flushIfLarge();
     void write();
-    QSaveFile file_;
+    [[noreturn]] void fail(const char *what, int err);
+    void discard() noexcept;
+    QString path_;
+    QByteArray tmpPath_; // encoded for the file system; empty when none exists
+    int fd_ = -1;
     QByteArray buf_;
     std::vector<const char *> open_;
     bool hasRecords_ = false;

@@ -399,16 +399,23 @@ void TdmGeraArqXML::Gera_Lancamento()
         const int cHistorico = cdsA.fieldIndex(QStringLiteral("HISTORICO"));
         const int cOrgao = cdsA.fieldIndex(QStringLiteral("ORGAO"));
         const int cUnidade = cdsA.fieldIndex(QStringLiteral("UNIDADE"));
+        // One buffer for the codes of every row.
+        QString codigo;
+        const auto comoCodigo = [&codigo](const QString &texto, int n) -> const QString & {
+            codigo.resize(0);
+            AcrescentaCodigo(codigo, texto, n);
+            return codigo;
+        };
         for (; !cdsA.eof(); cdsA.next()) {
             xml.startElement("lancamento");
-            xml.element("numero", FormataCodigo(cdsA.field(cNumero).asString(), 11));
+            xml.element("numero", comoCodigo(cdsA.field(cNumero).asString(), 11));
             xml.element("data", FormataData(cdsA.field(cData).asDate()));
             xml.element("tipoDeLancamento", cdsA.field(cTipoLanc).asString().trimmed());
             xml.element("historico", cdsA.field(cHistorico).asString());
             xml.startElement("unidadeOrcamentaria");
-            xml.element("codigo", FormataCodigo(cdsA.field(cUnidade).asString(), 2));
+            xml.element("codigo", comoCodigo(cdsA.field(cUnidade).asString(), 2));
             xml.startElement("orgao");
-            xml.element("codigo", FormataCodigo(cdsA.field(cOrgao).asString(), 2));
+            xml.element("codigo", comoCodigo(cdsA.field(cOrgao).asString(), 2));
             xml.endElement();
             xml.endElement();
             xml.startElement("clp");

@@ -22,7 +22,7 @@ public:
             indice_[size_t(i)] = ds.fieldIndex(QLatin1String(partida::nomeColuna(Coluna(i))));
     }
 
-    void escreve(XmlListWriter &xml) const
+    void escreve(XmlListWriter &xml)
     {
         const QString tipo = texto(Coluna::TIPO);
         const QString tipoAparado = tipo.trimmed();
@@ -32,8 +32,8 @@ public:
         xml.startElement("contaContabil");
         xml.element("codigo", balco);
         xml.endElement();
-        xml.element("conteudoContaCorrente",
-                    partida::conteudoContaCorrente(tipoAparado, [this](Coluna c) { return texto(c); }, variante_));
+        partida::conteudoContaCorrente(conteudo_, tipoAparado, [this](Coluna c) { return texto(c); }, variante_);
+        xml.element("conteudoContaCorrente", conteudo_);
         if (tipoAparado != QLatin1String("0")) {
             xml.startElement("tipoDeContaCorrente");
             xml.element("numero", tipo);
@@ -44,7 +44,9 @@ public:
         if (contaAparada.startsWith(QLatin1Char('1')) || contaAparada.startsWith(QLatin1Char('2')))
             xml.element("indicadorSuperavitFinanceiro", texto(Coluna::ISF));
         xml.startElement("lancamento");
-        xml.element("numero", FormataCodigo(texto(Coluna::NUMERO), 11));
+        numero_.resize(0);
+        AcrescentaCodigo(numero_, texto(Coluna::NUMERO), 11);
+        xml.element("numero", numero_);
         xml.element("tipoDeLancamento",
                     temTipoLanc_ ? texto(Coluna::TIPO_LANC).trimmed() : QStringLiteral("ORDINARIO"));
         xml.endElement();
@@ -68,6 +70,8 @@ private:
     partida::VarianteConteudo variante_;
     bool temTipoLanc_;
     std::array<int, partida::QtdColunas> indice_{};
+    // Buffers the rows of the section reuse.
+    QString conteudo_, numero_;
 };
 
 }
@@ -95,7 +99,7 @@ void TdmGeraArqXML::Gera_Partida()
         if (cdsA.eof())
             continue;
         IniciaParte(cdsA.recordCount());
-        const EscritorPartida escritor(cdsA, secao);
+        EscritorPartida escritor(cdsA, secao);
         while (!cdsA.eof()) {
             escritor.escreve(xml);
             AvancaParte();

@@ -4,11 +4,14 @@
 #include "platform/FbConnection.h"
 #include "platform/FbDataset.h"
 #include "platform/FbScript.h"
+#include "platform/FbStatus.h"
 #include "platform/Regional.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <firebird/Interface.h>
 #include <gtest/gtest.h>
+#include <ibase.h>
 
 using namespace plat;
 
@@ -388,4 +391,39 @@ TEST(FbScriptTest, SplitsAtLineEndSemicolonsOutsideQuotes)
     ASSERT_EQ(s.size(), 3);
     EXPECT_EQ(s[1], QStringLiteral("INSERT INTO A VALUES ('a;\nb;')"));
     EXPECT_EQ(s[2], QStringLiteral("SELECT 1\nFROM A"));
+}
+
+TEST(FbConnectionString, EmbeddedOnlyWithoutAServer)
+{
+    const struct {
+        const char *db;
+        bool embedded;
+    } casos[] = {
+        {"/dados/ARQ2024/Tavrik2024.FDB", true},  {"C:\\Tavrik\\ARQ2024\\T.FDB", true},
+        {"c:/Tavrik/T.FDB", true},                {"relativo/T.FDB", true},
+        {"127.0.0.1:/dados/T.FDB", false},        {"servidor:C:\\Tavrik\\T.FDB", false},
+        {"servidor/3051:/dados/T.FDB", false},    {"[::1]:/dados/T.FDB", false},
+        {"inet://servidor//dados/T.FDB", false},  {"xnet://T.FDB", false},
+        {"\\\\servidor\\dados\\T.FDB", false},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(isEmbeddedDatabase(QString::fromLatin1(c.db)), c.embedded) << c.db;
+}
+
+// With a server its configuration decides; the embedded engine is asked
+// for 128 MiB of 8 KiB pages.
+TEST_F(FbData, InProcessAttachmentGetsA128MiBPageCache)
+{
+    conn.disconnect();
+    conn.connect();
+    FbStatus st(FbClient::get(QString()));
+    const unsigned char pedido[] = {isc_info_num_buffers, isc_info_end};
+    unsigned char resposta[32] = {};
+    conn.attachment()->getInfo(&st, sizeof pedido, pedido, sizeof resposta, resposta);
+    ASSERT_FALSE(st.failed());
+    ASSERT_EQ(resposta[0], isc_info_num_buffers);
+    const int len = resposta[1] | (resposta[2] << 8);
+    ASSERT_EQ(len, 4);
+    const long buffers = resposta[3] | (resposta[4] << 8) | (resposta[5] << 16) | (long(resposta[6]) << 24);
+    EXPECT_EQ(buffers, (128 << 20) / 8192);
 }

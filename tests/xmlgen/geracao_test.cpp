@@ -336,6 +336,8 @@ TEST_F(Geracao, StatusRowStates)
 // ------------------------------------------------------- runs on a database
 
 #include "support/FixtureDb.h"
+#include "support/JournalLine.h"
+#include "support/LimiteArquivo.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -493,6 +495,40 @@ TEST_F(Execucao, PartidaThatCannotBeReplacedIsNamedInTheError)
     ASSERT_EQ(janela->lstStatus->topLevelItemCount(), 2);
     EXPECT_TRUE(Estado(0, TfrmGeraArquivoXML::GeradoComSucesso));
     EXPECT_TRUE(Estado(1, TfrmGeraArquivoXML::SendoPreenchido));
+}
+
+TEST_F(Execucao, FullDiskEndsTheRunInErrorAndKeepsTheOldFile)
+{
+    // Long histories make the files larger than the database's header page,
+    // the one page the engine writes during a run, so the limit below
+    // refuses only the files.
+    for (int i = 0; i < 12; ++i)
+        insertJournalLine(db.conn(), {{"SEQ_QUILMAR", 1000 + i}, {"UG", 5}, {"IE", 5}, {"DATAE", QDate(2024, 3, 26)},
+                                      {"BALCO", "351000000"}, {"DEBIT", 1}, {"EVENTO", "3.R.077"},
+                                      {"DISCRI", QString(1000, QLatin1Char('H'))}});
+    janela->btnGeraArqClick();
+    ASSERT_FALSE(dm.erro);
+    const qint64 tamanho = QFileInfo(pasta + "Lancamento.xml").size();
+    ASSERT_GT(tamanho, 8192 + 10);
+    for (const char *nome : {"Lancamento.xml", "Partida.xml"}) {
+        QFile f(pasta + nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("old ") + nome + "\n");
+    }
+    const int linhas = janela->lstStatus->topLevelItemCount();
+    {
+        // The file's last bytes, which go out only when it is finished.
+        LimiteArquivo cheio{rlim_t(tamanho - 10)};
+        janela->btnGeraArqClick();
+    }
+    EXPECT_TRUE(dm.erro);
+    EXPECT_EQ(janela->lblArq->text(), QStringLiteral("ATENÇÃO: OCORREU ERRO AO GERAR O ARQUIVO: Gerando Lancamento.xml"));
+    // Only the failed pass's row was added, and it stays being filled.
+    ASSERT_EQ(janela->lstStatus->topLevelItemCount(), linhas + 1);
+    EXPECT_TRUE(Estado(linhas, TfrmGeraArquivoXML::SendoPreenchido));
+    EXPECT_EQ(Conteudo(pasta + "Lancamento.xml"), QByteArray("old Lancamento.xml\n"));
+    EXPECT_EQ(Conteudo(pasta + "Partida.xml"), QByteArray("old Partida.xml\n"));
+    EXPECT_EQ(Arquivos(pasta), (QStringList{"Lancamento.xml", "Partida.xml"}));
 }
 
 TEST_F(Execucao, WindowStaysUsableButRunsNeitherNestNorClose)

@@ -1,11 +1,14 @@
 // The query of "Lancamento.xml" as text, and the bytes of the XML writer.
 #include "xmlgen/LancamentoBlocos.h"
+#include "support/LimiteArquivo.h"
 #include "xmlgen/XmlListWriter.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 namespace {
@@ -284,9 +287,36 @@ TEST(XmlListWriter, EscapesMarkupAndBlanksCharactersXmlCannotHold)
 {
     QByteArray out;
     const QString texto = QStringLiteral("A&B <c> \"d\" 'e' ") + QChar(0x01) + QChar(0x0B) + QStringLiteral("f\tg")
-                          + QChar(0xFFFE) + QChar(0xD800) + QStringLiteral("h ç ") + QString::fromUcs4(U"\U0001F600");
+                          + QChar(0xFFFE) + QChar(0xD800) + QStringLiteral("h ç ") + QString::fromUcs4(U"\U0001F600")
+                          + QStringLiteral(" l1\r\nl2\r") + QChar(0xDC00) + QChar(0x7F) + QChar(0x80) + QChar(0x7FF)
+                          + QChar(0x800) + QChar(0xFFFD);
     XmlListWriter::appendEscaped(out, texto);
-    EXPECT_EQ(out, QByteArray("A&amp;B &lt;c&gt; \"d\" 'e'   f\tg  h \xc3\xa7 \xf0\x9f\x98\x80"));
+    EXPECT_EQ(out, QByteArray("A&amp;B &lt;c&gt; \"d\" 'e'   f\tg  h \xc3\xa7 \xf0\x9f\x98\x80"
+                              " l1&#13;\nl2&#13; \x7f\xc2\x80\xdf\xbf\xe0\xa0\x80\xef\xbf\xbd"));
+}
+
+TEST(XmlListWriter, CarriageReturnSurvivesParsing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Lancamento.xml"));
+    const QString historico = QStringLiteral("linha 1\r\nlinha 2\rfim");
+    {
+        XmlListWriter w(path);
+        w.begin();
+        w.startElement("lancamento");
+        w.element("historico", historico);
+        w.endElement();
+        w.finish();
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QXmlStreamReader r(&f);
+    QString lido;
+    while (!r.atEnd())
+        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == QLatin1String("historico"))
+            lido = r.readElementText();
+    EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
+    EXPECT_EQ(lido, historico);
 }
 
 TEST(XmlListWriter, UnfinishedFileLeavesTheOldOneWholeAndNoPartialFile)
@@ -310,6 +340,53 @@ TEST(XmlListWriter, UnfinishedFileLeavesTheOldOneWholeAndNoPartialFile)
     }
     EXPECT_EQ(Le(path), QByteArray("old contents\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Lancamento.xml")});
+}
+
+namespace {
+// Enough records for several buffers' worth.
+void EscreveRegistros(const QString &path)
+{
+    XmlListWriter w(path);
+    w.begin();
+    for (int i = 0; i < 5000; ++i) {
+        w.startElement("lancamento");
+        w.element("historico", QStringLiteral("linha %1 com algum texto para encher o arquivo").arg(i));
+        w.endElement();
+    }
+    w.finish();
+}
+}
+
+TEST(XmlListWriter, FailedWriteAnywhereKeepsTheOldFileAndLeavesNothing)
+{
+    QTemporaryDir inteiro;
+    EscreveRegistros(inteiro.filePath(QStringLiteral("Lancamento.xml")));
+    const qint64 tamanho = QFileInfo(inteiro.filePath(QStringLiteral("Lancamento.xml"))).size();
+    ASSERT_GT(tamanho, 3 * (1 << 16));
+
+    // The first byte; a buffer in the middle; the last, partly filled buffer
+    // that goes out only when the file is finished.
+    for (const qint64 limite : {qint64(0), qint64(100000), tamanho - 10}) {
+        SCOPED_TRACE(limite);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Lancamento.xml"));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("old contents\n");
+        }
+        bool falhou = false;
+        try {
+            LimiteArquivo cheio{rlim_t(limite)};
+            EscreveRegistros(path);
+        } catch (const std::runtime_error &e) {
+            falhou = true;
+            EXPECT_NE(std::string(e.what()).find("Lancamento.xml"), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(falhou);
+        EXPECT_EQ(Le(path), QByteArray("old contents\n"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Lancamento.xml")});
+    }
 }
 
 // ------------------------------------------------------- against a database
