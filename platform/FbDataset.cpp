@@ -148,6 +148,18 @@ void FbDataset::close()
     cellOffsets_.clear();
 }
 
+void FbDataset::open(const QString &sql, const QVariantList &params)
+{
+    close();
+    sql_ = sql;
+    params_ = params;
+    struct Esquece {
+        QVariantList &p;
+        ~Esquece() { p.clear(); }
+    } esquece{params_};
+    open();
+}
+
 void FbDataset::open()
 {
     if (active_)

@@ -272,10 +272,7 @@ void TFrmConfig::hideEvent(QHideEvent *e)
 void TFrmConfig::FormShow()
 {
     plat::FbDataset &ds = *DsSeqDiario;
-    ds.close();
-    ds.setParams({});
-    ds.setCommandText(QString::fromLatin1(SqlEntidades));
-    ds.open();
+    ds.open(QString::fromLatin1(SqlEntidades));
     ComboEmpresaSeqDiario->clear();
     for (; !ds.eof(); ds.next()) {
         const plat::FbField empresa = ds.fieldByName(QStringLiteral("EMPRESA"));
@@ -320,11 +317,7 @@ bool TFrmConfig::validaDiario()
     const qint64 entidade = EntidadeDiario.toLongLong();
     const int mes = Mes.toInt();
     plat::FbDataset &ds = *DsSeqDiario;
-    ds.close();
-    ds.setCommandText(QString::fromLatin1(SqlTravas));
-    ds.setParams({entidade});
-    ds.open();
-    ds.setParams({});
+    ds.open(QString::fromLatin1(SqlTravas), {entidade});
     // only the months of the two dates count, not their years
     const plat::FbField trava = ds.fieldByName(QStringLiteral("trava"));
     const plat::FbField travaDiario = ds.fieldByName(QStringLiteral("travadiario"));
@@ -358,19 +351,11 @@ void TFrmConfig::BtnOkDiarioClick()
     // the entries of the month count on from the previous month's highest
     qint64 numero = 0;
     if (Mes != QLatin1String("01")) {
-        ds.close();
-        ds.setCommandText(QString::fromLatin1(SqlUltimoMesAnterior));
-        ds.setParams({entidade, mes - 1});
-        ds.open();
-        ds.setParams({});
+        ds.open(QString::fromLatin1(SqlUltimoMesAnterior), {entidade, mes - 1});
         numero = ds.fieldByName(QStringLiteral("cod")).asInteger();
     }
 
-    ds.close();
-    ds.setCommandText(QString::fromLatin1(SqlLancamentos));
-    ds.setParams({entidade, mes});
-    ds.open();
-    ds.setParams({});
+    ds.open(QString::fromLatin1(SqlLancamentos), {entidade, mes});
 
     ProgTotal->setTotalParts(ds.recordCount());
     ProgTotal->setPartsComplete(0);

@@ -32,11 +32,7 @@ QString Tdm_Config::ACHA_GRUPO(const QString &TABELA, const QString &GRUPO)
     const qint64 grupo = GRUPO.trimmed().toLongLong(&ok);
     if (!ok)
         return QString();
-    cdsA.setCommandText(QStringLiteral("select EMPRESA from TABEMPREL WHERE GRUPO = ?"));
-    cdsA.setParams({QVariant(grupo)});
-    cdsA.open();
-    // cdsA is shared: its next user starts without this parameter
-    cdsA.setParams({});
+    cdsA.open(QStringLiteral("select EMPRESA from TABEMPREL WHERE GRUPO = ?"), {QVariant(grupo)});
     for (; !cdsA.eof(); cdsA.next())
         acumulado += QStringLiteral(" , ") + cdsA.fieldByName(QStringLiteral("EMPRESA")).asString();
     if (acumulado.isEmpty())

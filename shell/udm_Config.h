@@ -32,7 +32,7 @@ public:
     // Returns the affected row count where known.
     int ExecutaAtualiza(const QVariantList &params = {});
 
-    // Free SQL: close, set the command text (and params), open, read.
+    // Free SQL: open(sql, values), read.
     plat::FbDataset cdsA;
     // Statements without a result: set its command text, then ExecutaAtualiza().
     plat::FbDataset qrAtualiza;

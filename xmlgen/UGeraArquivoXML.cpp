@@ -377,11 +377,7 @@ void TfrmGeraArquivoXML::edEmpresaExit()
         return;
     }
     plat::FbDataset &ds = dmGeraArqXML->cdsCampos;
-    ds.close();
-    ds.setCommandText(QStringLiteral("select empresa, nome, codaudesp, TIPO from TABEMPRESA where empresa = ? "));
-    ds.setParams({*numero});
-    ds.open();
-    ds.setParams({});
+    ds.open(QStringLiteral("select empresa, nome, codaudesp, TIPO from TABEMPRESA where empresa = ? "), {*numero});
     if (ds.eof()) {
         edEmpresa->clear();
         lblNome->clear();
@@ -414,11 +410,7 @@ void TfrmGeraArquivoXML::edgrupoExit()
         return;
     }
     plat::FbDataset &ds = dmGeraArqXML->cdsCampos;
-    ds.close();
-    ds.setCommandText(QStringLiteral("select GRUPO, DESCRICAO  from TABEMPGRUPO where GRUPO = ? "));
-    ds.setParams({*numero});
-    ds.open();
-    ds.setParams({});
+    ds.open(QStringLiteral("select GRUPO, DESCRICAO  from TABEMPGRUPO where GRUPO = ? "), {*numero});
     if (ds.eof()) {
         edgrupo->clear();
         LBLGRUPO->clear();

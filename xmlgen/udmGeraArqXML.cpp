@@ -170,22 +170,15 @@ QString TdmGeraArqXML::LeExercicio()
 
 bool TdmGeraArqXML::AchaEntidade(qint64 empresa)
 {
-    cdsA.close();
-    cdsA.setCommandText(QStringLiteral("select NOME, REPLACE(REPLACE(REPLACE(CGC,'.',''),'-',''),'/','') CNPJ "
-                                       "from TABEMPRESA where empresa = ? "));
-    cdsA.setParams({empresa});
-    cdsA.open();
-    cdsA.setParams({});
+    cdsA.open(QStringLiteral("select NOME, REPLACE(REPLACE(REPLACE(CGC,'.',''),'-',''),'/','') CNPJ "
+                             "from TABEMPRESA where empresa = ? "),
+              {empresa});
     return !cdsA.eof();
 }
 
 QList<qint64> TdmGeraArqXML::EntidadesDoGrupo(qint64 grupo)
 {
-    cdsA.close();
-    cdsA.setCommandText(QStringLiteral("select EMPRESA from TABEMPREL WHERE GRUPO = ?"));
-    cdsA.setParams({grupo});
-    cdsA.open();
-    cdsA.setParams({});
+    cdsA.open(QStringLiteral("select EMPRESA from TABEMPREL WHERE GRUPO = ?"), {grupo});
     QList<qint64> empresas;
     const int col = cdsA.fieldIndex(QStringLiteral("EMPRESA"));
     for (; !cdsA.eof(); cdsA.next())
@@ -374,10 +367,7 @@ void TdmGeraArqXML::Gera_Lancamento()
     XmlListWriter xml(CaminhoSaida + QStringLiteral(".xml"));
     xml.begin();
 
-    cdsA.close();
-    cdsA.setCommandText(lanc::SqlLancamento(sdtMes, _cboMes, FiltroUG()));
-    cdsA.setParams({});
-    cdsA.open();
+    cdsA.open(lanc::SqlLancamento(sdtMes, _cboMes, FiltroUG()));
 
     if (cdsA.eof()) {
         status = QStringLiteral("3");

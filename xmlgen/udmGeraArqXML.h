@@ -16,7 +16,7 @@ class QTreeWidgetItem;
 // program, so the month and the filter survive from one run to the next.
 //
 // What a writer pass may use:
-//   - `cdsA`: the dataset of every query of this module (close, set the
+//   - `cdsA`: the dataset of every query of this module (open with the
 //     command text, open, read by field name), on the accounting connection.
 //   - `sdtMes`: the two-digit reference month spliced into every select.
 //   - `_cboMes`: the month of the run; "12" adds the year closing.

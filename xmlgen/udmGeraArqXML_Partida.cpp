@@ -85,10 +85,7 @@ void TdmGeraArqXML::Gera_Partida()
         if (secao.soDezembro && _cboMes != QLatin1String("12"))
             continue;
         IniciaEtapa(secao.legenda);
-        cdsA.close();
-        cdsA.setCommandText(partida::sqlSecao(secao, sdtMes, FiltroEntidade));
-        cdsA.setParams({});
-        cdsA.open();
+        cdsA.open(partida::sqlSecao(secao, sdtMes, FiltroEntidade));
         if (cdsA.eof())
             continue;
         IniciaParte(cdsA.recordCount());
