@@ -1,4 +1,4 @@
-#include "shell/PrincipalCorvane.h"
+#include "app/PrincipalCorvane.h"
 
 #include "components/EFocCol.h"
 #include "components/EXPStyle.h"

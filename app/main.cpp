@@ -1,6 +1,6 @@
 #include "shell/BaseDados.h"
-#include "shell/Corvane.h"
-#include "shell/PrincipalCorvane.h"
+#include "app/Corvane.h"
+#include "app/PrincipalCorvane.h"
 #include "shell/uAppException.h"
 
 #include <QPointer>

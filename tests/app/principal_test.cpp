@@ -1,7 +1,7 @@
 #include "platform/Paths.h"
 #include "platform/Regional.h"
 #include "shell/BaseDados.h"
-#include "shell/PrincipalCorvane.h"
+#include "app/PrincipalCorvane.h"
 #include "support/FixtureDb.h"
 
 #include <QApplication>

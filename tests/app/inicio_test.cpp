@@ -1,6 +1,6 @@
 #include "platform/Paths.h"
 #include "shell/BaseDados.h"
-#include "shell/Corvane.h"
+#include "app/Corvane.h"
 #include "support/FixtureDb.h"
 #include "support/MessageRecorder.h"
 

@@ -4,7 +4,7 @@
 #include "platform/FbScript.h"
 #include "platform/Paths.h"
 #include "shell/BaseDados.h"
-#include "shell/Corvane.h"
+#include "app/Corvane.h"
 #include "support/MessageRecorder.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "shell/Corvane.h"
+#include "app/Corvane.h"
 
 #include "shell/BaseDados.h"
 #include "shell/UImg.h"
