@@ -112,7 +112,7 @@ void TProgressoPartes::setPartsComplete(int n)
     setValue(total_ == 0 ? 0 : qMin(completas_, total_));
 }
 
-TFrmConfig::TFrmConfig(QWidget *owner) : QWidget(owner)
+TFrmConfig::TFrmConfig(Tdm_Config &modulo, QWidget *owner) : QWidget(owner), modulo_(modulo)
 {
     setObjectName(QStringLiteral("FrmConfig"));
     FrmConfig = this;
@@ -246,7 +246,7 @@ TFrmConfig::~TFrmConfig()
 
 void TFrmConfig::FormCreate()
 {
-    DsSeqDiario = dm_Config ? &dm_Config->cdsA : nullptr;
+    DsSeqDiario = &modulo_.cdsA;
 }
 
 void TFrmConfig::showEvent(QShowEvent *e)
@@ -363,23 +363,23 @@ void TFrmConfig::BtnOkDiarioClick()
     // The whole month is renumbered in one transaction: the court files
     // carry these numbers, so a run that fails halfway must leave the old
     // numbering whole rather than half of each.
-    plat::FbConnection &conexao = dm_Config->qrAtualiza.connection();
+    plat::FbConnection &conexao = modulo_.qrAtualiza.connection();
     const bool transacaoPropria = !conexao.inTransaction();
     if (transacaoPropria)
         conexao.startTransaction();
     try {
         for (; !ds.eof(); ds.next()) {
             ++numero;
-            dm_Config->qrAtualiza.close();
-            dm_Config->qrAtualiza.setCommandText(QString::fromLatin1(SqlNumeraLancamento));
-            dm_Config->ExecutaAtualiza({numero,
-                                        ds.fieldByName(QStringLiteral("TipoUnidade")).asString(),
-                                        ds.fieldByName(QStringLiteral("ie")).asString(),
-                                        ds.fieldByName(QStringLiteral("datae")).asDate(),
-                                        ds.fieldByName(QStringLiteral("Evento")).asString(),
-                                        ds.fieldByName(QStringLiteral("Chave")).asString(),
-                                        entidade,
-                                        mes});
+            modulo_.qrAtualiza.close();
+            modulo_.qrAtualiza.setCommandText(QString::fromLatin1(SqlNumeraLancamento));
+            modulo_.ExecutaAtualiza({numero,
+                                     ds.fieldByName(QStringLiteral("TipoUnidade")).asString(),
+                                     ds.fieldByName(QStringLiteral("ie")).asString(),
+                                     ds.fieldByName(QStringLiteral("datae")).asDate(),
+                                     ds.fieldByName(QStringLiteral("Evento")).asString(),
+                                     ds.fieldByName(QStringLiteral("Chave")).asString(),
+                                     entidade,
+                                     mes});
             ProgTotal->IncPartsByOne();
         }
         if (transacaoPropria)

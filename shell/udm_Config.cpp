@@ -1,12 +1,6 @@
 #include "shell/udm_Config.h"
 
-#include "shell/BaseDados.h"
-
 #include "platform/FbConnection.h"
-
-Tdm_Config *dm_Config = nullptr;
-
-Tdm_Config::Tdm_Config(QObject *owner) : Tdm_Config(dm->Conexao, owner) {}
 
 Tdm_Config::Tdm_Config(plat::FbConnection &conexao, QObject *owner)
     : QObject(owner),
@@ -15,11 +9,7 @@ Tdm_Config::Tdm_Config(plat::FbConnection &conexao, QObject *owner)
 {
 }
 
-Tdm_Config::~Tdm_Config()
-{
-    if (dm_Config == this)
-        dm_Config = nullptr;
-}
+Tdm_Config::~Tdm_Config() = default;
 
 QString Tdm_Config::ACHA_GRUPO(const QString &TABELA, const QString &GRUPO)
 {

@@ -14,9 +14,7 @@ class FbConnection;
 class Tdm_Config : public QObject {
     Q_OBJECT
 public:
-    // On the accounting connection of `dm`.
-    explicit Tdm_Config(QObject *owner = nullptr);
-    // On another connection (tests).
+    // On the accounting connection.
     explicit Tdm_Config(plat::FbConnection &conexao, QObject *owner = nullptr);
     ~Tdm_Config() override;
 
@@ -37,5 +35,3 @@ public:
     // Statements without a result: set its command text, then ExecutaAtualiza().
     plat::FbDataset qrAtualiza;
 };
-
-extern Tdm_Config *dm_Config;

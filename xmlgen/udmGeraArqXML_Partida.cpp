@@ -74,7 +74,7 @@ private:
 
 void TdmGeraArqXML::Gera_Partida()
 {
-    ESCREVE_ESTATUS_XML(QStringLiteral("Partida"), QStringLiteral("2"));
+    ESCREVE_ESTATUS_XML(QStringLiteral("Partida"), EstadoArquivo::SendoPreenchido);
 
     // Nothing replaces the file of an earlier run until the last section has
     // been written; an error anywhere drops the temporary file.
@@ -98,6 +98,6 @@ void TdmGeraArqXML::Gera_Partida()
     }
 
     xml.finish();
-    ESCREVE_ESTATUS_XML(QStringLiteral("Partida.xml"), QStringLiteral("1"));
+    ESCREVE_ESTATUS_XML(QStringLiteral("Partida.xml"), EstadoArquivo::GeradoComSucesso);
     ProcessaMensagens();
 }

@@ -26,12 +26,10 @@ TEST(ConfigFrame, ConfiguracoesOpensTheWindowThatKeepsItsChoicesWhenRestored)
                {QStringLiteral("TIPO"), QStringLiteral("1")}, {QStringLiteral("TRAVA"), QDate(2024, 12, 31)},
                {QStringLiteral("INCORPORADO"), QStringLiteral("N")}});
     Tdm_Config cfg(db.conn());
-    Tdm_Config *salvoCfg = dm_Config;
-    dm_Config = &cfg;
     Tdm *salvoDm = dm;
     dm = nullptr;
     {
-        TFrmPrincipalCorvane p;
+        TFrmPrincipalCorvane p({nullptr, &cfg});
         p.show();
         p.btnConfig->click();
         auto *w = qobject_cast<TFrmConfig *>(p.JanelaAtiva());
@@ -81,5 +79,4 @@ TEST(ConfigFrame, ConfiguracoesOpensTheWindowThatKeepsItsChoicesWhenRestored)
     }
     EXPECT_EQ(FrmConfig, nullptr);
     dm = salvoDm;
-    dm_Config = salvoCfg;
 }

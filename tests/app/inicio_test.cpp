@@ -24,10 +24,11 @@ struct Instalacao {
     }
     ~Instalacao()
     {
-        FinalizaAplicacao();
+        FinalizaAplicacao(modulos);
         plat::setProgramPath(QString());
     }
     FixtureDb fx;
+    TModulos modulos;
 };
 
 const QString kAtencao = QStringLiteral("Atenção");
@@ -57,7 +58,7 @@ TEST(Inicio, SchemaGate)
     for (const Caso &c : casos) {
         Instalacao inst(c.script, c.linha);
         MessageRecorder rec;
-        EXPECT_EQ(IniciaAplicacao(nullptr), c.passa) << c.script.toString().toStdString() << rec.texts().join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(IniciaAplicacao(nullptr, inst.modulos), c.passa) << c.script.toString().toStdString() << rec.texts().join(QStringLiteral(" / ")).toStdString();
         ASSERT_NE(dm, nullptr);
         EXPECT_NE(dm->PCASP_OBJ, nullptr);
         EXPECT_EQ(dm->qrCliente.fieldByName(QStringLiteral("clnt1")).asString(), QStringLiteral("MUNICIPIO"));
@@ -95,7 +96,7 @@ TEST(Inicio, FatalMessagesEndTheProgramAfterOneMessage)
         if (c.removePcasp)
             ASSERT_TRUE(QFile::remove(inst.fx.pcaspPath()));
         MessageRecorder rec;
-        EXPECT_THROW(IniciaAplicacao(nullptr), ProgramEnd) << c.nome;
+        EXPECT_THROW(IniciaAplicacao(nullptr, inst.modulos), ProgramEnd) << c.nome;
         ASSERT_EQ(rec.messages.size(), 1) << c.nome;
         EXPECT_EQ(rec.messages[0].caption, QStringLiteral("Erro na Base de Dados"));
         EXPECT_EQ(rec.messages[0].icon, plat::MsgIcon::Error);
@@ -138,7 +139,7 @@ TEST(Inicio, FailingClassificationObjectIsReportedAndStartUpGoesOn)
         c.execute(QStringLiteral("DROP TABLE ESTADOS_PCASP"));
     }
     MessageRecorder rec;
-    EXPECT_TRUE(IniciaAplicacao(nullptr));
+    EXPECT_TRUE(IniciaAplicacao(nullptr, inst.modulos));
     EXPECT_EQ(dm->PCASP_OBJ, nullptr);
     ASSERT_EQ(rec.messages.size(), 1);
     EXPECT_TRUE(rec.messages[0].text.contains(QStringLiteral("ESTADOS_PCASP"))) << rec.messages[0].text.toStdString();

@@ -46,8 +46,8 @@ protected:
         gerarSalvo = TFrmPrincipalCorvane::CriaGeraArquivoXML;
         configSalvo = TFrmPrincipalCorvane::CriaConfig;
         terminaSalvo = TFrmPrincipalCorvane::TerminaPrograma;
-        TFrmPrincipalCorvane::CriaGeraArquivoXML = [this] { return nova(QStringLiteral("gerar")); };
-        TFrmPrincipalCorvane::CriaConfig = [this] { return nova(QStringLiteral("config")); };
+        TFrmPrincipalCorvane::CriaGeraArquivoXML = [this](const TModulos &) { return nova(QStringLiteral("gerar")); };
+        TFrmPrincipalCorvane::CriaConfig = [this](const TModulos &) { return nova(QStringLiteral("config")); };
         TFrmPrincipalCorvane::TerminaPrograma = [this] { ++terminou; };
     }
     void TearDown() override

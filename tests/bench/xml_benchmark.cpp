@@ -88,7 +88,7 @@ int main(int argc, char **argv)
     const QString filtro = FiltroDaEntidade(1);
     // Baseline: the same queries, every row fetched, nothing written.
     t.restart();
-    qint64 linhas = busca(c, lanc::SqlLancamento(QStringLiteral("03"), QStringLiteral("03"), TdmGeraArqXML::FiltroUG()));
+    qint64 linhas = busca(c, lanc::SqlLancamento(QStringLiteral("03"), QStringLiteral("03"), partida::filtroJornal(filtro)));
     const qint64 lancLinhas = linhas;
     for (const auto &s : partida::secoesPartida())
         if (!s.soDezembro)
@@ -97,15 +97,13 @@ int main(int argc, char **argv)
 
     QTemporaryDir out;
     TdmGeraArqXML dm(c);
-    dmGeraArqXML = &dm;
-    FiltroEntidade = filtro;
+    dm.FiltroEntidade = filtro;
     dm.sdtMes = dm._cboMes = QStringLiteral("03");
     dm.PastaSaida = QDir::toNativeSeparators(out.path()) + QDir::separator();
     t.restart();
     dm.Gera_Lancamento();
     dm.Gera_Partida();
     const double run = t.elapsed() / 1000.0;
-    dmGeraArqXML = nullptr;
 
     const auto tam = [&](const char *n) { return QFileInfo(out.filePath(QString::fromLatin1(n))).size() / 1024; };
     std::printf("rows: %lld (Lancamento %lld)\n", static_cast<long long>(linhas), static_cast<long long>(lancLinhas));

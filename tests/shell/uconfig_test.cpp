@@ -74,9 +74,6 @@ protected:
     void SetUp() override
     {
         plat::setRegional(plat::Regional::portuguese());
-        cfg = std::make_unique<Tdm_Config>(db.conn());
-        salvo = dm_Config;
-        dm_Config = cfg.get();
         const QDate dez(2024, 12, 31);
         for (const QVariantMap &e :
              {Entidade(1, QStringLiteral("PREFEITURA MUNICIPAL"), QStringLiteral("1"), dez),
@@ -90,15 +87,11 @@ protected:
               Entidade(12345, QStringLiteral("ZELADORIA"), QStringLiteral("1"), dez)})
             insertRow(db.conn(), QStringLiteral("TABEMPRESA"), e);
     }
-    void TearDown() override
-    {
-        dm_Config = salvo;
-        plat::setRegional(plat::Regional::portuguese());
-    }
+    void TearDown() override { plat::setRegional(plat::Regional::portuguese()); }
     // A shown window with the month (1-12) and the entity code chosen.
     std::unique_ptr<TFrmConfig> Janela(int mes, const QString &codigo)
     {
-        auto w = std::make_unique<TFrmConfig>();
+        auto w = std::make_unique<TFrmConfig>(cfg);
         w->show();
         w->ComboMes->setCurrentIndex(mes - 1);
         w->ComboEmpresaSeqDiario->setCurrentIndex(Item(w->ComboEmpresaSeqDiario, codigo + QLatin1Char('-')));
@@ -106,14 +99,13 @@ protected:
     }
 
     FixtureDb db;
-    std::unique_ptr<Tdm_Config> cfg;
-    Tdm_Config *salvo = nullptr;
+    Tdm_Config cfg{db.conn()};
 };
 }
 
 TEST_F(Config, EntityListLeavesIncorporatedOutAndReadsCodesBackWhole)
 {
-    TFrmConfig w;
+    TFrmConfig w(cfg);
     EXPECT_EQ(FrmConfig, &w);
     w.show();
     QStringList itens;
@@ -125,7 +117,7 @@ TEST_F(Config, EntityListLeavesIncorporatedOutAndReadsCodesBackWhole)
                                   QStringLiteral("0001-PREFEITURA MUNICIPAL"), QStringLiteral("0005-SERVICO DE AGUA"),
                                   QStringLiteral("12345-ZELADORIA"), QStringLiteral("0007-FUNDO DE SAÚDE")}));
     EXPECT_EQ(w.ComboEmpresaSeqDiario->currentIndex(), -1);
-    EXPECT_FALSE(cfg->cdsA.active());
+    EXPECT_FALSE(cfg.cdsA.active());
     EXPECT_EQ(w.ComboMes->count(), 12);
     EXPECT_EQ(w.ComboMes->itemText(2), QStringLiteral("03 - MARÇO"));
     EXPECT_EQ(w.PageControl->tabText(0), QStringLiteral("Sequência Diário"));
@@ -144,7 +136,7 @@ TEST_F(Config, EntityListLeavesIncorporatedOutAndReadsCodesBackWhole)
 
 TEST_F(Config, OneTabShowsAndThePageOfTheDateEditsNever)
 {
-    TFrmConfig w;
+    TFrmConfig w(cfg);
     w.show();
     QApplication::setActiveWindow(&w);
     int visiveis = 0;
@@ -316,7 +308,7 @@ TEST_F(Config, ARunFailingHalfwayLeavesTheOldNumbersWhole)
 TEST_F(Config, CancelarAndEscapeCloseTheWindow)
 {
     for (const bool comEsc : {false, true}) {
-        TFrmConfig w;
+        TFrmConfig w(cfg);
         w.show();
         QApplication::setActiveWindow(&w);
         w.ComboMes->setFocus();
@@ -334,8 +326,6 @@ TEST(ConfigDemo, MarchNumberingOfThePrefeituraIsWhatTheRenumberingGives)
     FixtureDb db;
     plat::runScriptFile(db.conn(), QStringLiteral(CORVANE_FIXTURES "/../../demo/accounting_data.sql"));
     Tdm_Config cfg(db.conn());
-    Tdm_Config *salvo = dm_Config;
-    dm_Config = &cfg;
 
     auto numeros = [&] {
         plat::FbDataset ds(db.conn(), QStringLiteral("ds"));
@@ -354,7 +344,7 @@ TEST(ConfigDemo, MarchNumberingOfThePrefeituraIsWhatTheRenumberingGives)
     ASSERT_GT(entradas, 0);
     const QStringList antes = numeros();
 
-    TFrmConfig w;
+    TFrmConfig w(cfg);
     w.show();
     w.ComboMes->setCurrentIndex(2);
     w.ComboEmpresaSeqDiario->setCurrentIndex(Item(w.ComboEmpresaSeqDiario, QStringLiteral("0001-")));
@@ -363,5 +353,4 @@ TEST(ConfigDemo, MarchNumberingOfThePrefeituraIsWhatTheRenumberingGives)
     EXPECT_EQ(rec.texts(), QStringList{kSucesso});
     EXPECT_EQ(w.ProgTotal->PartsComplete(), entradas);
     EXPECT_EQ(numeros(), antes);
-    dm_Config = salvo;
 }

@@ -437,14 +437,12 @@ protected:
         pasta = tmp.path() + QLatin1Char('/');
         geracao.PastaSaida = pasta;
     }
-    void TearDown() override { FiltroEntidade.clear(); }
-
     // Runs the pass for a month in entity or group mode; returns the file.
     QByteArray Gera(const QString &mes, const QString &filtro)
     {
         geracao.sdtMes = mes;
         geracao._cboMes = mes;
-        FiltroEntidade = filtro;
+        geracao.FiltroEntidade = filtro;
         geracao.Gera_Lancamento();
         return Le(pasta + QStringLiteral("Lancamento.xml"));
     }

@@ -1245,6 +1245,7 @@ TEST_F(PartidaDb, GroupingSectionsSumTheirLines)
 // The pass.
 
 #include "platform/Regional.h"
+#include "support/TelaGeracao.h"
 #include "xmlgen/UGeraArquivoXML.h"
 #include "xmlgen/udmGeraArqXML.h"
 
@@ -1274,22 +1275,19 @@ protected:
         gerador->PastaSaida = pasta;
         gerador->sdtMes = QStringLiteral("05");
         gerador->_cboMes = QStringLiteral("05");
-        FiltroEntidade = kEntidade1;
+        gerador->FiltroEntidade = kEntidade1;
     }
-    void TearDown() override
-    {
-        delete janela;
-        FiltroEntidade.clear();
-    }
+    void TearDown() override { delete janela; }
     // The generation window, for the step label and the status list.
     void abreJanela()
     {
-        janela = new TfrmGeraArquivoXML;
-        janela->edCaminho->setText(pasta);
+        janela = new TfrmGeraArquivoXML(*gerador);
+        tela.emplace(janela);
+        tela->edCaminho->setText(pasta);
     }
     QTreeWidgetItem *linhaPartida() const
     {
-        const auto itens = janela->lstStatus->findItems(QStringLiteral("Partida"), Qt::MatchExactly);
+        const auto itens = tela->lstStatus->findItems(QStringLiteral("Partida"), Qt::MatchExactly);
         return itens.isEmpty() ? nullptr : itens.last();
     }
 
@@ -1297,6 +1295,7 @@ protected:
     QString pasta;
     std::unique_ptr<TdmGeraArqXML> gerador;
     TfrmGeraArquivoXML *janela = nullptr;
+    std::optional<TelaGeracao> tela;
 };
 
 }
@@ -1375,7 +1374,7 @@ INSERT INTO CONPLA_TCE (BALCO, NOME, IDENTIFICADOR_SUP_FINAN, ESPECIFIC) VALUES 
     const QByteArray obtido = le(pasta + "Partida.xml");
     EXPECT_EQ(obtido.toStdString(),
               le(QStringLiteral(CORVANE_FIXTURES "/../xmlgen/golden/partida_dezembro.xml")).toStdString());
-    EXPECT_EQ(janela->lblArq->text(), QStringLiteral("ENCERRAMENTO"));
+    EXPECT_EQ(tela->lblArq->text(), QStringLiteral("ENCERRAMENTO"));
 }
 
 // Expense, remainder and consignment partidas as the file carries them:
@@ -1420,7 +1419,7 @@ TEST_F(PartidaPass, EmptyMonthStillShowsSuccess)
     EXPECT_EQ(l->text(4), pasta + "Partida.xml");
     // outside December the last step is the last section before the closing
     ASSERT_TRUE(secoesPartida().back().soDezembro);
-    EXPECT_EQ(janela->lblArq->text(), secoesPartida().at(secoesPartida().size() - 2).legenda);
+    EXPECT_EQ(tela->lblArq->text(), secoesPartida().at(secoesPartida().size() - 2).legenda);
 }
 
 TEST_F(PartidaPass, FailingSectionKeepsThePreviousFileAndNamesTheSection)
@@ -1440,7 +1439,7 @@ TEST_F(PartidaPass, FailingSectionKeepsThePreviousFileAndNamesTheSection)
     EXPECT_ANY_THROW(gerador->Gera_Partida());
     EXPECT_EQ(le(pasta + "Partida.xml"), anterior);
     EXPECT_EQ(QDir(pasta).entryList(QDir::Files), QStringList{"Partida.xml"});
-    EXPECT_EQ(janela->lblArq->text(),
+    EXPECT_EQ(tela->lblArq->text(),
               QStringLiteral("15-ARRECADAÇÃO DA RECEITA APÓS A OCORRÊNCIA DO FATO GERADOR - CRÉDITOS A CURTO PRAZO"));
     QTreeWidgetItem *l = linhaPartida();
     ASSERT_NE(l, nullptr);
