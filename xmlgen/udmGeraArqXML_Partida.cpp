@@ -2,6 +2,7 @@
 
 #include "shell/Funcoes.h"
 #include "xmlgen/ContaCorrente.h"
+#include "xmlgen/PartidaSecoes.h"
 #include "xmlgen/PartidaSql.h"
 #include "xmlgen/XmlListWriter.h"
 

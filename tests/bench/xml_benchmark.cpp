@@ -10,6 +10,7 @@
 #include "platform/Regional.h"
 #include "support/FixtureDb.h"
 #include "xmlgen/LancamentoBlocos.h"
+#include "xmlgen/PartidaSecoes.h"
 #include "xmlgen/PartidaSql.h"
 #include "xmlgen/udmGeraArqXML.h"
 

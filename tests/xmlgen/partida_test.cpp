@@ -1,3 +1,4 @@
+#include "xmlgen/PartidaSecoes.h"
 #include "xmlgen/PartidaSql.h"
 
 #include <gtest/gtest.h>
