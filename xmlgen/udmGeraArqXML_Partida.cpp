@@ -1,7 +1,7 @@
 #include "xmlgen/udmGeraArqXML.h"
 
 #include "shell/Funcoes.h"
-#include "xmlgen/ContaCorrente.h"
+#include "xmlgen/PartidaLayouts.h"
 #include "xmlgen/PartidaSecoes.h"
 #include "xmlgen/PartidaSql.h"
 #include "xmlgen/XmlListWriter.h"
