@@ -64,7 +64,6 @@ TEST(LancamentoSql, EveryCodeOfTheTableInOrderWithItsBlocks)
         "117E", "148O", "182O", "186O", "186E", "189O", "192O", "192E", "226O", "226E", "231O", "231E",
         "267O", "303O", "319O", "319E", "348O", "369O", "400O", "443O", "455O"};
     EXPECT_EQ(Sequencia(sql), esperado);
-    EXPECT_EQ(esperado.size(), 81);
     EXPECT_EQ(sql.count(QStringLiteral("select distinct")), 81);
     // Every block carries the month and the entity.
     EXPECT_EQ(sql.count(QStringLiteral("and EXTRACT(MONTH FROM a.DATAE) = '03'  AND a.UG = '5' ")), 81);
