@@ -27,11 +27,8 @@ TDataPacket CopiaDataPacket(plat::FbDataset &ds)
 TDataPacket TPCASPDataTavrik::RetornaDadosPCASP(const QString &SQL, const QVariantList &Params)
 {
     plat::FbDataset cds(FConexaoPCASP, QStringLiteral("cdsPCASP"));
-    cds.close();
-    cds.setCommandText(SQL);
-    cds.setParams(Params);
     // A failed open leaves the connection as it is; the next query reuses it.
-    cds.open();
+    cds.open(SQL, Params);
 
     // Once the query ran, the connection is closed whatever the copy does.
     struct Desconecta {
@@ -50,10 +47,7 @@ TDataPacket TPCASPDataTavrik::RetornaDadosPCASP(const QString &SQL, const QVaria
 TDataPacket TPCASPDataTavrik::RetornaDadosContabil(const QString &SQL, const QVariantList &Params)
 {
     plat::FbDataset cds(FConexao, QString());
-    cds.close();
-    cds.setCommandText(SQL);
-    cds.setParams(Params);
-    cds.open();
+    cds.open(SQL, Params);
     TDataPacket pacote = CopiaDataPacket(cds);
     cds.close();
     return pacote;

@@ -3,6 +3,7 @@
 #include "platform/Cp1252.h"
 #include "platform/FbClient.h"
 #include "platform/FbParams.h"
+#include "platform/FbRef.h"
 #include "platform/FbStatus.h"
 
 #include <QFile>
@@ -134,16 +135,16 @@ void FbConnection::disconnect() noexcept
         return;
     FbStatus st(*client_);
     if (explicitTra_) {
-        explicitTra_->rollback(&st);
-        if (st.failed())
-            explicitTra_->release();
+        FbRef<ITransaction> t(explicitTra_);
         explicitTra_ = nullptr;
+        t->rollback(&st);
+        t.ended(st);
     }
     FbStatus st2(*client_);
-    att_->detach(&st2);
-    if (st2.failed())
-        att_->release(); // a dead attachment still has to be let go
+    FbRef<IAttachment> att(att_); // a dead attachment still has to be let go
     att_ = nullptr;
+    att->detach(&st2);
+    att.ended(st2);
 }
 
 void FbConnection::reconnect()
@@ -164,6 +165,22 @@ namespace {
 // Read committed, record versions, wait on locks.
 const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
                               isc_tpb_wait};
+
+void commitOrThrow(FbConnection &conn, FbClient &c, FbRef<ITransaction> &t)
+{
+    FbStatus st(c);
+    t->commit(&st);
+    t.ended(st);
+    if (!st.failed())
+        return;
+    // the work did not reach the database: undo what is left and say so
+    const DbError e = c.toError(st.get());
+    FbStatus st2(c);
+    t->rollback(&st2);
+    t.ended(st2);
+    conn.noteFailure(e);
+    throw e;
+}
 }
 
 ITransaction *FbConnection::beginWork(bool &own)
@@ -189,25 +206,16 @@ void FbConnection::endWork(ITransaction *tra, bool own, bool ok)
 {
     if (!own || !tra)
         return;
+    FbRef<ITransaction> t(tra);
     if (ok) {
-        FbStatus st(*client_);
-        tra->commit(&st);
-        if (!st.failed())
-            return;
-        // the work did not reach the database: undo what is left and say so
-        const DbError e = client_->toError(st.get());
-        FbStatus st2(*client_);
-        tra->rollback(&st2);
-        if (st2.failed())
-            tra->release();
-        noteFailure(e);
-        throw e;
+        commitOrThrow(*this, *client_, t);
+        return;
     }
     FbStatus st(*client_);
-    tra->rollback(&st);
-    if (st.failed())
-        tra->release();
+    t->rollback(&st);
+    t.ended(st);
 }
+
 
 void FbConnection::startTransaction()
 {
@@ -221,60 +229,46 @@ void FbConnection::commit()
 {
     if (!explicitTra_)
         return;
-    ITransaction *t = explicitTra_;
+    FbRef<ITransaction> t(explicitTra_);
     explicitTra_ = nullptr;
-    FbStatus st(*client_);
-    t->commit(&st);
-    if (st.failed()) {
-        const DbError e = client_->toError(st.get());
-        FbStatus st2(*client_);
-        t->rollback(&st2);
-        if (st2.failed())
-            t->release();
-        noteFailure(e);
-        throw e;
-    }
+    commitOrThrow(*this, *client_, t);
 }
 
 void FbConnection::rollback() noexcept
 {
     if (!explicitTra_)
         return;
-    ITransaction *t = explicitTra_;
+    FbRef<ITransaction> t(explicitTra_);
     explicitTra_ = nullptr;
     FbStatus st(*client_);
     t->rollback(&st);
-    if (st.failed())
-        t->release();
+    t.ended(st);
 }
 
 int FbConnection::execute(const QString &sql, const QVariantList &params)
 {
     bool own = false;
     ITransaction *tra = beginWork(own);
-    IStatement *stmt = nullptr;
     int affected = -1;
     bool ended = false;
     try {
         FbStatus st(*client_);
         const QByteArray text = toCp1252(sql);
-        stmt = att_->prepare(&st, tra, 0, text.constData(), 3, 0);
+        FbRef<IStatement> stmt(att_->prepare(&st, tra, 0, text.constData(), 3, 0));
         st.check();
         {
-            FbParams in(*client_, att_, tra, stmt, params);
+            FbParams in(*client_, att_, tra, stmt.get(), params);
             stmt->execute(&st, tra, in.metadata(), in.buffer(), nullptr, nullptr);
             st.check();
         }
         const ISC_UINT64 n = stmt->getAffectedRecords(&st);
         affected = st.failed() ? -1 : int(n);
         stmt->free(&st);
+        stmt.ended(st);
         st.check();
-        stmt = nullptr;
         ended = true; // a failed commit ends the work itself
         endWork(tra, own, true);
     } catch (...) {
-        if (stmt)
-            stmt->release();
         if (!ended)
             endWork(tra, own, false);
         try {

@@ -5,6 +5,7 @@
 #include "platform/FbClient.h"
 #include "platform/FbConnection.h"
 #include "platform/FbParams.h"
+#include "platform/FbRef.h"
 #include "platform/FbStatus.h"
 #include "platform/Regional.h"
 
@@ -40,7 +41,7 @@ QString notFoundText(const QString &ds, const QString &field)
 QByteArray readBlob(const FbClient &c, IAttachment *att, ITransaction *tra, ISC_QUAD id)
 {
     FbStatus st(c);
-    IBlob *blob = att->openBlob(&st, tra, &id, 0, nullptr);
+    FbRef<IBlob> blob(att->openBlob(&st, tra, &id, 0, nullptr));
     st.check();
     QByteArray content;
     char chunk[32768];
@@ -51,13 +52,11 @@ QByteArray readBlob(const FbClient &c, IAttachment *att, ITransaction *tra, ISC_
             break; // the end, or an error left in the status
         content.append(chunk, got);
     }
-    if (!st.failed())
+    if (!st.failed()) {
         blob->close(&st);
-    if (st.failed()) {
-        const DbError e = c.toError(st.get());
-        blob->release();
-        throw e;
+        blob.ended(st);
     }
+    st.check();
     return content;
 }
 
@@ -149,6 +148,18 @@ void FbDataset::close()
     cellOffsets_.clear();
 }
 
+void FbDataset::open(const QString &sql, const QVariantList &params)
+{
+    close();
+    sql_ = sql;
+    params_ = params;
+    struct Esquece {
+        QVariantList &p;
+        ~Esquece() { p.clear(); }
+    } esquece{params_};
+    open();
+}
+
 void FbDataset::open()
 {
     if (active_)
@@ -158,16 +169,13 @@ void FbDataset::open()
     ITransaction *tra = conn_.beginWork(own);
     FbClient &c = conn_.client();
     IAttachment *att = conn_.attachment();
-    IStatement *stmt = nullptr;
-    IMessageMetadata *out = nullptr;
-    IResultSet *rs = nullptr;
     bool ended = false;
     try {
         FbStatus st(c);
         const QByteArray text = toCp1252(sql_);
-        stmt = att->prepare(&st, tra, 0, text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+        FbRef<IStatement> stmt(att->prepare(&st, tra, 0, text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA));
         st.check();
-        out = stmt->getOutputMetadata(&st);
+        FbRef<IMessageMetadata> out(stmt->getOutputMetadata(&st));
         st.check();
         const unsigned n = out->getCount(&st);
         st.check();
@@ -186,7 +194,7 @@ void FbDataset::open()
             nulloff[i] = out->getNullOffset(&st, i);
             st.check();
         }
-        FbParams in(c, att, tra, stmt, params_);
+        FbParams in(c, att, tra, stmt.get(), params_);
         const unsigned kind = stmt->getType(&st);
         st.check();
         if (kind != isc_info_sql_stmt_select && kind != isc_info_sql_stmt_select_for_upd) {
@@ -195,7 +203,7 @@ void FbDataset::open()
             stmt->execute(&st, tra, in.metadata(), in.buffer(), nullptr, nullptr);
             st.check();
         } else {
-            rs = stmt->openCursor(&st, tra, in.metadata(), in.buffer(), out, 0);
+            FbRef<IResultSet> rs(stmt->openCursor(&st, tra, in.metadata(), in.buffer(), out.get(), 0));
             st.check();
             QByteArray msg(int(out->getMessageLength(&st)), '\0');
             st.check();
@@ -229,23 +237,16 @@ void FbDataset::open()
             }
             st.check();
             rs->close(&st);
+            rs.ended(st);
             st.check();
-            rs = nullptr;
         }
-        out->release();
-        out = nullptr;
+        out.reset();
         stmt->free(&st);
+        stmt.ended(st);
         st.check();
-        stmt = nullptr;
         ended = true; // a failed commit ends the work itself
         conn_.endWork(tra, own, true);
     } catch (...) {
-        if (rs)
-            rs->release();
-        if (out)
-            out->release();
-        if (stmt)
-            stmt->release();
         if (!ended)
             conn_.endWork(tra, own, false);
         close();

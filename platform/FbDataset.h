@@ -47,9 +47,11 @@ public:
     void close();
     void setCommandText(const QString &sql) { sql_ = sql; }
     const QString &commandText() const { return sql_; }
-    // Values for the '?' markers of the next open.
-    void setParams(const QVariantList &p) { params_ = p; }
     void open();
+    // Every query in one step: closes, sets the command text, binds the
+    // values to its '?' markers and opens. The values serve this open only:
+    // a later open() of the same dataset starts without them.
+    void open(const QString &sql, const QVariantList &params = {});
     bool active() const { return active_; }
 
     bool eof() const;

@@ -2,6 +2,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/Decimal.h"
+#include "platform/FbRef.h"
 #include "platform/FbStatus.h"
 
 #include <QDate>
@@ -61,17 +62,16 @@ ISC_QUAD writeBlob(const FbClient &c, IAttachment *att, ITransaction *tra, const
 {
     FbStatus st(c);
     ISC_QUAD id{};
-    IBlob *blob = att->createBlob(&st, tra, &id, 0, nullptr);
+    // letting go of a blob that was not closed cancels it
+    FbRef<IBlob> blob(att->createBlob(&st, tra, &id, 0, nullptr));
     st.check();
     for (qsizetype pos = 0; pos < bytes.size() && !st.failed(); pos += kMaxVarying)
         blob->putSegment(&st, unsigned(qMin(kMaxVarying, bytes.size() - pos)), bytes.constData() + pos);
-    if (!st.failed())
+    if (!st.failed()) {
         blob->close(&st);
-    if (st.failed()) {
-        const DbError e = c.toError(st.get());
-        blob->release(); // cancels a blob that was not closed
-        throw e;
+        blob.ended(st);
     }
+    st.check();
     return id;
 }
 }
@@ -80,19 +80,16 @@ FbParams::FbParams(const FbClient &c, IAttachment *att, ITransaction *tra, IStat
                    const QVariantList &values)
 {
     FbStatus st(c);
-    IMessageMetadata *in = stmt->getInputMetadata(&st);
+    FbRef<IMessageMetadata> in(stmt->getInputMetadata(&st));
     st.check();
     const unsigned n = in->getCount(&st);
     if (n == 0) {
-        in->release();
         if (!values.isEmpty())
             throw DbError(DbErrorKind::Server, QStringLiteral("The statement has no parameters, %1 given").arg(values.size()));
         return;
     }
-    if (unsigned(values.size()) != n) {
-        in->release();
+    if (unsigned(values.size()) != n)
         throw DbError(DbErrorKind::Server, QStringLiteral("The statement has %1 parameters, %2 given").arg(n).arg(values.size()));
-    }
     std::vector<QByteArray> texts(n);
     std::vector<bool> nulls(n), blobs(n);
     for (unsigned i = 0; i < n; ++i) {
@@ -102,8 +99,8 @@ FbParams::FbParams(const FbClient &c, IAttachment *att, ITransaction *tra, IStat
             texts[i] = asText(v, in->getType(&st, i) & ~1u);
         blobs[i] = texts[i].size() > kMaxVarying;
     }
-    IMetadataBuilder *b = in->getBuilder(&st);
-    in->release();
+    FbRef<IMetadataBuilder> b(in->getBuilder(&st));
+    in.reset();
     st.check();
     for (unsigned i = 0; i < n && !st.failed(); ++i) {
         if (blobs[i]) {
@@ -119,16 +116,10 @@ FbParams::FbParams(const FbClient &c, IAttachment *att, ITransaction *tra, IStat
         b->setScale(&st, i, 0);
     }
     if (!st.failed())
-        meta_ = b->getMetadata(&st);
-    b->release();
+        meta_.reset(b->getMetadata(&st));
+    b.reset();
     st.check();
-    try {
-        fill(c, att, tra, texts, nulls, blobs);
-    } catch (...) {
-        meta_->release(); // no destructor runs for a constructor that throws
-        meta_ = nullptr;
-        throw;
-    }
+    fill(c, att, tra, texts, nulls, blobs);
 }
 
 void FbParams::fill(const FbClient &c, IAttachment *att, ITransaction *tra, const std::vector<QByteArray> &texts,
@@ -158,9 +149,5 @@ void FbParams::fill(const FbClient &c, IAttachment *att, ITransaction *tra, cons
     }
 }
 
-FbParams::~FbParams()
-{
-    if (meta_)
-        meta_->release();
-}
+FbParams::~FbParams() = default;
 }

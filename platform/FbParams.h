@@ -5,6 +5,7 @@
 // invalid date or time, is NULL; a text longer than a VARCHAR can hold goes
 // as a text blob.
 #include "platform/FbClient.h"
+#include "platform/FbRef.h"
 
 #include <QByteArray>
 #include <QVariantList>
@@ -25,14 +26,14 @@ public:
     ~FbParams();
     FbParams(const FbParams &) = delete;
     FbParams &operator=(const FbParams &) = delete;
-    Firebird::IMessageMetadata *metadata() const { return meta_; }
+    Firebird::IMessageMetadata *metadata() const { return meta_.get(); }
     unsigned char *buffer() { return meta_ ? reinterpret_cast<unsigned char *>(buf_.data()) : nullptr; }
 
 private:
     void fill(const FbClient &c, Firebird::IAttachment *att, Firebird::ITransaction *tra,
               const std::vector<QByteArray> &texts, const std::vector<bool> &nulls, const std::vector<bool> &blobs);
 
-    Firebird::IMessageMetadata *meta_ = nullptr;
+    FbRef<Firebird::IMessageMetadata> meta_;
     QByteArray buf_;
 };
 }

@@ -122,9 +122,7 @@ void Tdm::ConexaoPCASPBeforeConnect(plat::FbConnection &c)
 
 bool Tdm::VerificaVersaoBanco(bool mostraMensagem)
 {
-    cdsAUX.close();
-    cdsAUX.setCommandText(QStringLiteral("SELECT NROSCRIPT FROM VERSAO"));
-    cdsAUX.open();
+    cdsAUX.open(QStringLiteral("SELECT NROSCRIPT FROM VERSAO"));
     qint64 script = 0;
     QString texto;
     if (!cdsAUX.eof()) {

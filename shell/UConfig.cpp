@@ -112,7 +112,7 @@ void TProgressoPartes::setPartsComplete(int n)
     setValue(total_ == 0 ? 0 : qMin(completas_, total_));
 }
 
-TFrmConfig::TFrmConfig(QWidget *owner) : QWidget(owner)
+TFrmConfig::TFrmConfig(Tdm_Config &modulo, QWidget *owner) : QWidget(owner), modulo_(modulo)
 {
     setObjectName(QStringLiteral("FrmConfig"));
     FrmConfig = this;
@@ -246,7 +246,7 @@ TFrmConfig::~TFrmConfig()
 
 void TFrmConfig::FormCreate()
 {
-    DsSeqDiario = dm_Config ? &dm_Config->cdsA : nullptr;
+    DsSeqDiario = &modulo_.cdsA;
 }
 
 void TFrmConfig::showEvent(QShowEvent *e)
@@ -272,10 +272,7 @@ void TFrmConfig::hideEvent(QHideEvent *e)
 void TFrmConfig::FormShow()
 {
     plat::FbDataset &ds = *DsSeqDiario;
-    ds.close();
-    ds.setParams({});
-    ds.setCommandText(QString::fromLatin1(SqlEntidades));
-    ds.open();
+    ds.open(QString::fromLatin1(SqlEntidades));
     ComboEmpresaSeqDiario->clear();
     for (; !ds.eof(); ds.next()) {
         const plat::FbField empresa = ds.fieldByName(QStringLiteral("EMPRESA"));
@@ -321,11 +318,7 @@ bool TFrmConfig::validaDiario()
     const qint64 entidade = EntidadeDiario.toLongLong();
     const int mes = Mes.toInt();
     plat::FbDataset &ds = *DsSeqDiario;
-    ds.close();
-    ds.setCommandText(QString::fromLatin1(SqlTravas));
-    ds.setParams({entidade});
-    ds.open();
-    ds.setParams({});
+    ds.open(QString::fromLatin1(SqlTravas), {entidade});
     // only the months of the two dates count, not their years
     const plat::FbField trava = ds.fieldByName(QStringLiteral("trava"));
     const plat::FbField travaDiario = ds.fieldByName(QStringLiteral("travadiario"));
@@ -359,19 +352,11 @@ void TFrmConfig::BtnOkDiarioClick()
     // the entries of the month count on from the previous month's highest
     qint64 numero = 0;
     if (Mes != QLatin1String("01")) {
-        ds.close();
-        ds.setCommandText(QString::fromLatin1(SqlUltimoMesAnterior));
-        ds.setParams({entidade, mes - 1});
-        ds.open();
-        ds.setParams({});
+        ds.open(QString::fromLatin1(SqlUltimoMesAnterior), {entidade, mes - 1});
         numero = ds.fieldByName(QStringLiteral("cod")).asInteger();
     }
 
-    ds.close();
-    ds.setCommandText(QString::fromLatin1(SqlLancamentos));
-    ds.setParams({entidade, mes});
-    ds.open();
-    ds.setParams({});
+    ds.open(QString::fromLatin1(SqlLancamentos), {entidade, mes});
 
     ProgTotal->setTotalParts(ds.recordCount());
     ProgTotal->setPartsComplete(0);
@@ -379,23 +364,23 @@ void TFrmConfig::BtnOkDiarioClick()
     // The whole month is renumbered in one transaction: the court files
     // carry these numbers, so a run that fails halfway must leave the old
     // numbering whole rather than half of each.
-    plat::FbConnection &conexao = dm_Config->qrAtualiza.connection();
+    plat::FbConnection &conexao = modulo_.qrAtualiza.connection();
     const bool transacaoPropria = !conexao.inTransaction();
     if (transacaoPropria)
         conexao.startTransaction();
     try {
         for (; !ds.eof(); ds.next()) {
             ++numero;
-            dm_Config->qrAtualiza.close();
-            dm_Config->qrAtualiza.setCommandText(QString::fromLatin1(SqlNumeraLancamento));
-            dm_Config->ExecutaAtualiza({numero,
-                                        ds.fieldByName(QStringLiteral("TipoUnidade")).asString(),
-                                        ds.fieldByName(QStringLiteral("ie")).asString(),
-                                        ds.fieldByName(QStringLiteral("datae")).asDate(),
-                                        ds.fieldByName(QStringLiteral("Evento")).asString(),
-                                        ds.fieldByName(QStringLiteral("Chave")).asString(),
-                                        entidade,
-                                        mes});
+            modulo_.qrAtualiza.close();
+            modulo_.qrAtualiza.setCommandText(QString::fromLatin1(SqlNumeraLancamento));
+            modulo_.ExecutaAtualiza({numero,
+                                     ds.fieldByName(QStringLiteral("TipoUnidade")).asString(),
+                                     ds.fieldByName(QStringLiteral("ie")).asString(),
+                                     ds.fieldByName(QStringLiteral("datae")).asDate(),
+                                     ds.fieldByName(QStringLiteral("Evento")).asString(),
+                                     ds.fieldByName(QStringLiteral("Chave")).asString(),
+                                     entidade,
+                                     mes});
             ProgTotal->IncPartsByOne();
         }
         if (transacaoPropria)

@@ -8,6 +8,7 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class TEvDBDateEdit;
+class Tdm_Config;
 
 namespace plat {
 class FbDataset;
@@ -41,7 +42,8 @@ private:
 class TFrmConfig : public QWidget {
     Q_OBJECT
 public:
-    explicit TFrmConfig(QWidget *owner = nullptr);
+    // Every query of the window runs through the data module `modulo`.
+    explicit TFrmConfig(Tdm_Config &modulo, QWidget *owner = nullptr);
     ~TFrmConfig() override;
 
     // Handlers.
@@ -73,7 +75,7 @@ public:
     TEvDBDateEdit *EvDBDateEdit3;
     TEvDBDateEdit *EvDBDateEdit4;
 
-    // The dataset every query of the window runs through (dm_Config.cdsA).
+    // The dataset every query of the window runs through (the module's cdsA).
     plat::FbDataset *DsSeqDiario = nullptr;
 
 protected:
@@ -86,6 +88,7 @@ private:
     // Set while the frame has hidden the window to minimise it: showing it
     // again on restore is no new showing.
     bool ocultaMinimizada_ = false;
+    Tdm_Config &modulo_;
 };
 
 extern TFrmConfig *FrmConfig;

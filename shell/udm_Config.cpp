@@ -1,12 +1,6 @@
 #include "shell/udm_Config.h"
 
-#include "shell/BaseDados.h"
-
 #include "platform/FbConnection.h"
-
-Tdm_Config *dm_Config = nullptr;
-
-Tdm_Config::Tdm_Config(QObject *owner) : Tdm_Config(dm->Conexao, owner) {}
 
 Tdm_Config::Tdm_Config(plat::FbConnection &conexao, QObject *owner)
     : QObject(owner),
@@ -15,11 +9,7 @@ Tdm_Config::Tdm_Config(plat::FbConnection &conexao, QObject *owner)
 {
 }
 
-Tdm_Config::~Tdm_Config()
-{
-    if (dm_Config == this)
-        dm_Config = nullptr;
-}
+Tdm_Config::~Tdm_Config() = default;
 
 QString Tdm_Config::ACHA_GRUPO(const QString &TABELA, const QString &GRUPO)
 {
@@ -32,11 +22,7 @@ QString Tdm_Config::ACHA_GRUPO(const QString &TABELA, const QString &GRUPO)
     const qint64 grupo = GRUPO.trimmed().toLongLong(&ok);
     if (!ok)
         return QString();
-    cdsA.setCommandText(QStringLiteral("select EMPRESA from TABEMPREL WHERE GRUPO = ?"));
-    cdsA.setParams({QVariant(grupo)});
-    cdsA.open();
-    // cdsA is shared: its next user starts without this parameter
-    cdsA.setParams({});
+    cdsA.open(QStringLiteral("select EMPRESA from TABEMPREL WHERE GRUPO = ?"), {QVariant(grupo)});
     for (; !cdsA.eof(); cdsA.next())
         acumulado += QStringLiteral(" , ") + cdsA.fieldByName(QStringLiteral("EMPRESA")).asString();
     if (acumulado.isEmpty())

@@ -14,9 +14,7 @@ class FbConnection;
 class Tdm_Config : public QObject {
     Q_OBJECT
 public:
-    // On the accounting connection of `dm`.
-    explicit Tdm_Config(QObject *owner = nullptr);
-    // On another connection (tests).
+    // On the accounting connection.
     explicit Tdm_Config(plat::FbConnection &conexao, QObject *owner = nullptr);
     ~Tdm_Config() override;
 
@@ -32,10 +30,8 @@ public:
     // Returns the affected row count where known.
     int ExecutaAtualiza(const QVariantList &params = {});
 
-    // Free SQL: close, set the command text (and params), open, read.
+    // Free SQL: open(sql, values), read.
     plat::FbDataset cdsA;
     // Statements without a result: set its command text, then ExecutaAtualiza().
     plat::FbDataset qrAtualiza;
 };
-
-extern Tdm_Config *dm_Config;

@@ -1,13 +1,15 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <span>
 #include <vector>
 
 // The queries of "Partida.xml". Every select of every section returns the
 // same named columns (42, or 43 with TIPO_LANC third), made of named column
 // sets over named join sets. A section is data: one row per select naming
 // its type, entry kind, join set, entry-kind rule, own conditions and
-// deviations; one builder renders the SQL text of every section.
+// deviations (the catalogue, PartidaSecoes.h); one builder, here, renders
+// the SQL text of every section.
 namespace partida {
 
 // The columns of the Partida record, in their select order.
@@ -62,6 +64,14 @@ const char *nomeColuna(Coluna c);
 // The detail column sets; a select of type N fills the set of its type
 // (types 4 and 7 both the expense set, type 0 none).
 enum class ConjuntoColunas { Credor, Receita, Dotacao, Despesa, Movimento, Destinacao };
+
+// The standard piece of a column: its expression with the alias.
+struct Peca {
+    Coluna coluna;
+    const char *texto; // "%1" stands for the alias of the DESCON join
+};
+// The standard pieces of a column set, in their select order.
+std::span<const Peca> pecasDoConjunto(ConjuntoColunas c);
 
 enum class Juncoes {
     Base,
@@ -122,9 +132,6 @@ struct SecaoPartida {
     // The rows carry TIPO_LANC (else every partida is "ORDINARIO").
     bool temTipoLanc() const;
 };
-
-// The sections of the pass, in the order the pass runs them.
-const std::vector<SecaoPartida> &secoesPartida();
 
 // FiltroEntidade with every "TABEMPRESA.EMPRESA" replaced by "a.UG".
 QString filtroJornal(const QString &filtroEntidade);

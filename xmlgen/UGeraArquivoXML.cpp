@@ -1,14 +1,15 @@
 #include "xmlgen/UGeraArquivoXML.h"
 
 #include "platform/MessageBox.h"
+#include "platform/Regional.h"
 #include "shell/Funcoes.h"
 #include "shell/LocalizaEmpGrupo.h"
 #include "shell/LocalizaEmpresa.h"
 #include "shell/uAppException.h"
-#include "xmlgen/udmGeraArqXML.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -20,6 +21,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -89,6 +91,20 @@ QIcon Engrenagem()
     return QIcon(pm);
 }
 
+void CorDoRotulo(QLabel *l, const QColor &cor)
+{
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, cor);
+    l->setPalette(p);
+}
+
+// An empty bar (a range of 0..0 would show a busy indicator).
+void Zera(QProgressBar *b)
+{
+    b->setRange(0, 1);
+    b->setValue(0);
+}
+
 void Protegido(const std::function<void()> &f)
 {
     try {
@@ -100,7 +116,7 @@ void Protegido(const std::function<void()> &f)
 
 } // namespace
 
-TfrmGeraArquivoXML::TfrmGeraArquivoXML(QWidget *parent) : QWidget(parent)
+TfrmGeraArquivoXML::TfrmGeraArquivoXML(TdmGeraArqXML &geracao, QWidget *parent) : QWidget(parent), geracao_(geracao)
 {
     setObjectName(QStringLiteral("frmGeraArquivoXML"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -135,6 +151,7 @@ TfrmGeraArquivoXML::TfrmGeraArquivoXML(QWidget *parent) : QWidget(parent)
 
     // Entity and group panels share one place.
     PAINELEMPRESA = new QGroupBox(QStringLiteral("Entidade"), this);
+    PAINELEMPRESA->setObjectName(QStringLiteral("PAINELEMPRESA"));
     edEmpresa = new QLineEdit(PAINELEMPRESA);
     edEmpresa->setObjectName(QStringLiteral("edEmpresa"));
     edEmpresa->setMaximumWidth(80);
@@ -149,6 +166,7 @@ TfrmGeraArquivoXML::TfrmGeraArquivoXML(QWidget *parent) : QWidget(parent)
     le->addWidget(lblNome, 1);
 
     PAINELGRUPO = new QGroupBox(QStringLiteral("Grupo de Entidade"), this);
+    PAINELGRUPO->setObjectName(QStringLiteral("PAINELGRUPO"));
     edgrupo = new QLineEdit(PAINELGRUPO);
     edgrupo->setObjectName(QStringLiteral("edgrupo"));
     edgrupo->setMaximumWidth(80);
@@ -193,6 +211,7 @@ TfrmGeraArquivoXML::TfrmGeraArquivoXML(QWidget *parent) : QWidget(parent)
 
     // Pages: the status list with its legend, and the (always empty) errors.
     PageControl = new QTabWidget(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
     tsGerador = new QWidget;
     tsGerador->setObjectName(QStringLiteral("tsGerador"));
     lstStatus = new QTreeWidget(tsGerador);
@@ -267,10 +286,13 @@ TfrmGeraArquivoXML::TfrmGeraArquivoXML(QWidget *parent) : QWidget(parent)
     connect(btnGeraArq, &QPushButton::clicked, this, [this] { Protegido([this] { btnGeraArqClick(); }); });
     for (QLineEdit *e : {edEmpresa, edgrupo, edCaminho})
         e->installEventFilter(this);
+    geracao_.setObservador(this);
 }
 
 TfrmGeraArquivoXML::~TfrmGeraArquivoXML()
 {
+    if (geracao_.observador() == this)
+        geracao_.setObservador(nullptr);
     if (frmGeraArquivoXML == this)
         frmGeraArquivoXML = nullptr;
 }
@@ -293,7 +315,7 @@ void TfrmGeraArquivoXML::closeEvent(QCloseEvent *e)
 {
     // The run uses this window to the end: a close asked for meanwhile is
     // refused (the window is freed once closed).
-    if (dmGeraArqXML && dmGeraArqXML->EmExecucao()) {
+    if (geracao_.EmExecucao()) {
         e->ignore();
         return;
     }
@@ -336,7 +358,7 @@ void TfrmGeraArquivoXML::cbGeraDelvoPorChange()
 void TfrmGeraArquivoXML::btnEntidadeClick()
 {
     {
-        TFrmPesquisaEmpresa dlg(dmGeraArqXML->cdsCampos.connection(), this);
+        TFrmPesquisaEmpresa dlg(geracao_.cdsCampos.connection(), this);
         if (dlg.exec() == QDialog::Accepted) {
             edEmpresa->setText(dlg.EMPRESA());
             lblNome->setText(dlg.NOME());
@@ -351,7 +373,7 @@ void TfrmGeraArquivoXML::spGrupoClick()
         // Unlike the entity search, the group search belongs to the
         // application and not to this window, so it takes the look of the
         // application's own windows.
-        TFLocalizaEmpGrupo dlg(dmGeraArqXML->cdsCampos.connection(), nullptr);
+        TFLocalizaEmpGrupo dlg(geracao_.cdsCampos.connection(), nullptr);
         if (dlg.exec() == QDialog::Accepted) {
             edgrupo->setText(dlg.GRUPO());
             LBLGRUPO->setText(dlg.DESCRICAO());
@@ -376,12 +398,8 @@ void TfrmGeraArquivoXML::edEmpresaExit()
                           QStringLiteral("Código da Entidade Contábil Inválido!"));
         return;
     }
-    plat::FbDataset &ds = dmGeraArqXML->cdsCampos;
-    ds.close();
-    ds.setCommandText(QStringLiteral("select empresa, nome, codaudesp, TIPO from TABEMPRESA where empresa = ? "));
-    ds.setParams({*numero});
-    ds.open();
-    ds.setParams({});
+    plat::FbDataset &ds = geracao_.cdsCampos;
+    ds.open(QStringLiteral("select empresa, nome, codaudesp, TIPO from TABEMPRESA where empresa = ? "), {*numero});
     if (ds.eof()) {
         edEmpresa->clear();
         lblNome->clear();
@@ -413,12 +431,8 @@ void TfrmGeraArquivoXML::edgrupoExit()
                           QStringLiteral("Código do Grupo de Entidade Contábil Inválido!"));
         return;
     }
-    plat::FbDataset &ds = dmGeraArqXML->cdsCampos;
-    ds.close();
-    ds.setCommandText(QStringLiteral("select GRUPO, DESCRICAO  from TABEMPGRUPO where GRUPO = ? "));
-    ds.setParams({*numero});
-    ds.open();
-    ds.setParams({});
+    plat::FbDataset &ds = geracao_.cdsCampos;
+    ds.open(QStringLiteral("select GRUPO, DESCRICAO  from TABEMPGRUPO where GRUPO = ? "), {*numero});
     if (ds.eof()) {
         edgrupo->clear();
         LBLGRUPO->clear();
@@ -436,17 +450,109 @@ void TfrmGeraArquivoXML::edCaminhoExit()
         edCaminho->setText(edCaminho->text() + QDir::separator());
 }
 
+TPedidoGeracao TfrmGeraArquivoXML::Pedido() const
+{
+    TPedidoGeracao p;
+    p.mes = cboMes->currentIndex() + 1;
+    p.grupo = ModoGrupo();
+    p.codigo = (p.grupo ? edgrupo : edEmpresa)->text();
+    p.pasta = edCaminho->text();
+    return p;
+}
+
 void TfrmGeraArquivoXML::btnGeraArqClick()
 {
-    if (!dmGeraArqXML || dmGeraArqXML->EmExecucao())
+    if (geracao_.EmExecucao())
         return;
-    const int mes = cboMes->currentIndex();
-    dmGeraArqXML->_cboMes = mes < 0 ? QString() : QStringLiteral("%1").arg(mes + 1, 2, 10, QLatin1Char('0'));
-    if (dmGeraArqXML->TEM_ERRO()) {
+    if (geracao_.TEM_ERRO(Pedido())) {
         PageControl->setTabVisible(PageControl->indexOf(tsErro), true);
         PageControl->setCurrentWidget(tsErro);
         tsErro->setFocus();
         return;
     }
-    dmGeraArqXML->Gera_Arq();
+    geracao_.Gera_Arq();
+}
+
+// ------------------------------------------------------ the module's reports
+
+void TfrmGeraArquivoXML::CampoRecusado(CampoPedido campo)
+{
+    switch (campo) {
+    case CampoPedido::Mes: cboMes->setFocus(); break;
+    case CampoPedido::Codigo: (ModoGrupo() ? edgrupo : edEmpresa)->setFocus(); break;
+    case CampoPedido::Pasta: edCaminho->setFocus(); break;
+    }
+}
+
+void TfrmGeraArquivoXML::InicioGeracao(int arquivos)
+{
+    CorDoRotulo(lblArq, Qt::blue);
+    GTodos->setRange(0, arquivos);
+    GTodos->setValue(0);
+}
+
+void TfrmGeraArquivoXML::Etapa(const QString &legenda)
+{
+    lblArq->setText(legenda);
+}
+
+void TfrmGeraArquivoXML::Partes(int total)
+{
+    if (total > 0) {
+        GParte->setRange(0, total);
+        GParte->setValue(0);
+    } else {
+        Zera(GParte);
+    }
+    repaint();
+}
+
+void TfrmGeraArquivoXML::ParteConcluida()
+{
+    if (GParte->value() < GParte->maximum())
+        GParte->setValue(GParte->value() + 1);
+}
+
+void TfrmGeraArquivoXML::ArquivosConcluidos(int arquivos)
+{
+    GTodos->setValue(arquivos);
+}
+
+void TfrmGeraArquivoXML::StatusArquivo(const TStatusArquivo &status)
+{
+    if (status.estado == EstadoArquivo::SendoPreenchido) {
+        auto *item = new QTreeWidgetItem(lstStatus);
+        item->setText(0, status.arquivo);
+        item->setIcon(0, ImagemEstado(SendoPreenchido));
+        linhaAtual_ = item;
+        lstStatus->scrollToItem(item);
+        const QPointer<TfrmGeraArquivoXML> eu(this);
+        QCoreApplication::processEvents();
+        // The window may have gone while events were processed.
+        if (eu)
+            lstStatus->setFocus();
+        return;
+    }
+    if (!linhaAtual_)
+        return;
+    if (status.estado == EstadoArquivo::GeradoComSucesso || status.estado == EstadoArquivo::DadosIncorretos) {
+        linhaAtual_->setText(1, QString::number(status.linhas));
+        linhaAtual_->setText(2, status.data.toString(plat::regional().shortDateFormat));
+        linhaAtual_->setText(3, status.tamanho);
+        linhaAtual_->setText(4, status.caminho);
+    }
+    linhaAtual_->setIcon(0, ImagemEstado(int(status.estado)));
+}
+
+void TfrmGeraArquivoXML::FimGeracao()
+{
+    Zera(GParte);
+    Zera(GTodos);
+    lblArq->setText(QStringLiteral("ARQUIVOS GERADOS."));
+}
+
+void TfrmGeraArquivoXML::ErroGeracao(const QString &etapa)
+{
+    CorDoRotulo(lblArq, Qt::red);
+    lblArq->setText(QStringLiteral("ATENÇÃO: OCORREU ERRO AO GERAR O ARQUIVO: ") + etapa);
 }

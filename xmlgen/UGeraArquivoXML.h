@@ -1,4 +1,6 @@
 #pragma once
+#include "xmlgen/udmGeraArqXML.h"
+
 #include <QIcon>
 #include <QList>
 #include <QWidget>
@@ -13,15 +15,19 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // The generation window: reference month, entity or group of entities,
-// output folder, and the status list of the files a run writes. Frees
-// itself when closed; a close asked for during a run is refused until the
-// run has ended.
-class TfrmGeraArquivoXML : public QWidget {
+// output folder, and the status list of the files a run writes. It turns
+// what the user typed into a request for the generation module and shows
+// what the module reports. Frees itself when closed; a close asked for
+// during a run is refused until the run has ended.
+class TfrmGeraArquivoXML : public QWidget, private TObservadorGeracao {
     Q_OBJECT
 public:
-    explicit TfrmGeraArquivoXML(QWidget *parent = nullptr);
+    // The window reports to nobody but shows what `geracao` reports while
+    // it exists.
+    explicit TfrmGeraArquivoXML(TdmGeraArqXML &geracao, QWidget *parent = nullptr);
     ~TfrmGeraArquivoXML() override;
 
     // Indexes of the state images of `lstStatus`.
@@ -40,6 +46,27 @@ public:
 
     // True when group mode is chosen (second item of `cbGeraDelvoPor`).
     bool ModoGrupo() const;
+    // What the user typed, as a request.
+    TPedidoGeracao Pedido() const;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *obj, QEvent *e) override;
+
+private:
+    // The module's reports.
+    void CampoRecusado(CampoPedido campo) override;
+    void InicioGeracao(int arquivos) override;
+    void Etapa(const QString &legenda) override;
+    void Partes(int total) override;
+    void ParteConcluida() override;
+    void ArquivosConcluidos(int arquivos) override;
+    void StatusArquivo(const TStatusArquivo &status) override;
+    void FimGeracao() override;
+    void ErroGeracao(const QString &etapa) override;
+
+    TdmGeraArqXML &geracao_;
 
     QGroupBox *grpMes;
     QComboBox *cboMes;
@@ -68,17 +95,14 @@ public:
     QTreeWidget *lstStatus;
     QPlainTextEdit *mErro;
 
-protected:
-    void showEvent(QShowEvent *e) override;
-    void closeEvent(QCloseEvent *e) override;
-    bool eventFilter(QObject *obj, QEvent *e) override;
-
-private:
     QList<QIcon> imagens_;
+    // The status row added last; the rows of a run are filled in turn.
+    QTreeWidgetItem *linhaAtual_ = nullptr;
     bool mostrada_ = false;
     bool emSaida_ = false;
 };
 
+// The generation window while it exists.
 extern TfrmGeraArquivoXML *frmGeraArquivoXML;
 
 // The default output folder: "C:\XML\" on Windows, ~/XML/ elsewhere.

@@ -6,56 +6,21 @@
 #include "shell/Funcoes.h"
 #include "xmlgen/LancamentoBlocos.h"
 #include "xmlgen/PartidaSql.h"
-#include "xmlgen/UGeraArquivoXML.h"
 #include "xmlgen/XmlListWriter.h"
 
-#include <QApplication>
-#include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPalette>
-#include <QPointer>
-#include <QProgressBar>
-#include <QTreeWidget>
 #include <limits>
 #include <stdexcept>
 
-TdmGeraArqXML *dmGeraArqXML = nullptr;
-QString FiltroEntidade;
-
 namespace {
-
-plat::FbConnection &ConexaoPrincipal()
-{
-    if (!dm)
-        throw std::logic_error("the main data module must exist before the generation module");
-    return dm->Conexao;
-}
 
 void Aviso(const QString &texto)
 {
     plat::showMessage(QStringLiteral("Atenção"), plat::MsgIcon::Information, texto);
 }
-
-void CorDoRotulo(QLabel *l, const QColor &cor)
-{
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, cor);
-    l->setPalette(p);
-}
-
-// An empty bar (a range of 0..0 would show a busy indicator).
-void Zera(QProgressBar *b)
-{
-    b->setRange(0, 1);
-    b->setValue(0);
-}
-
-// The list the current status row belongs to; the row is forgotten with it.
-QPointer<QTreeWidget> listaDaLinha;
 
 } // namespace
 
@@ -108,57 +73,41 @@ QString TamanhoEmKb(qint64 bytes)
     return texto + QStringLiteral(" Kb");
 }
 
-TdmGeraArqXML::TdmGeraArqXML(QObject *owner) : TdmGeraArqXML(ConexaoPrincipal(), owner) {}
-
 TdmGeraArqXML::TdmGeraArqXML(plat::FbConnection &conexao, QObject *owner)
     : QObject(owner), cdsA(conexao, QStringLiteral("cdsA")), cdsCampos(conexao, QStringLiteral("cdsCampos"))
 {
     setObjectName(QStringLiteral("dmGeraArqXML"));
 }
 
-TdmGeraArqXML::~TdmGeraArqXML()
-{
-    if (dmGeraArqXML == this)
-        dmGeraArqXML = nullptr;
-}
+TdmGeraArqXML::~TdmGeraArqXML() = default;
 
-QString TdmGeraArqXML::FiltroUG() { return partida::filtroJornal(FiltroEntidade); }
+QString TdmGeraArqXML::FiltroUG() const { return partida::filtroJornal(FiltroEntidade); }
 
 // ---------------------------------------------------------------- progress
 
 void TdmGeraArqXML::ProcessaMensagens()
 {
-    QApplication::processEvents();
+    QCoreApplication::processEvents();
 }
 
 void TdmGeraArqXML::IniciaEtapa(const QString &caption)
 {
-    if (frmGeraArquivoXML)
-        frmGeraArquivoXML->lblArq->setText(caption);
+    etapa_ = caption;
+    if (observador_)
+        observador_->Etapa(caption);
     ProcessaMensagens();
 }
 
 void TdmGeraArqXML::IniciaParte(int total)
 {
-    if (!frmGeraArquivoXML)
-        return;
-    QProgressBar *b = frmGeraArquivoXML->GParte;
-    if (total > 0) {
-        b->setRange(0, total);
-        b->setValue(0);
-    } else {
-        Zera(b);
-    }
-    frmGeraArquivoXML->repaint();
+    if (observador_)
+        observador_->Partes(total);
 }
 
 void TdmGeraArqXML::AvancaParte()
 {
-    if (frmGeraArquivoXML) {
-        QProgressBar *b = frmGeraArquivoXML->GParte;
-        if (b->value() < b->maximum())
-            b->setValue(b->value() + 1);
-    }
+    if (observador_)
+        observador_->ParteConcluida();
     ProcessaMensagens();
 }
 
@@ -175,22 +124,15 @@ QString TdmGeraArqXML::LeExercicio()
 
 bool TdmGeraArqXML::AchaEntidade(qint64 empresa)
 {
-    cdsA.close();
-    cdsA.setCommandText(QStringLiteral("select NOME, REPLACE(REPLACE(REPLACE(CGC,'.',''),'-',''),'/','') CNPJ "
-                                       "from TABEMPRESA where empresa = ? "));
-    cdsA.setParams({empresa});
-    cdsA.open();
-    cdsA.setParams({});
+    cdsA.open(QStringLiteral("select NOME, REPLACE(REPLACE(REPLACE(CGC,'.',''),'-',''),'/','') CNPJ "
+                             "from TABEMPRESA where empresa = ? "),
+              {empresa});
     return !cdsA.eof();
 }
 
 QList<qint64> TdmGeraArqXML::EntidadesDoGrupo(qint64 grupo)
 {
-    cdsA.close();
-    cdsA.setCommandText(QStringLiteral("select EMPRESA from TABEMPREL WHERE GRUPO = ?"));
-    cdsA.setParams({grupo});
-    cdsA.open();
-    cdsA.setParams({});
+    cdsA.open(QStringLiteral("select EMPRESA from TABEMPREL WHERE GRUPO = ?"), {grupo});
     QList<qint64> empresas;
     const int col = cdsA.fieldIndex(QStringLiteral("EMPRESA"));
     for (; !cdsA.eof(); cdsA.next())
@@ -203,11 +145,15 @@ QString TdmGeraArqXML::MONTA_FILTRO_GRUPO(const QString &prefixo, qint64 grupo)
     return FiltroDoGrupo(prefixo, EntidadesDoGrupo(grupo));
 }
 
-bool TdmGeraArqXML::TEM_ERRO()
+void TdmGeraArqXML::Recusa(CampoPedido campo)
 {
-    TfrmGeraArquivoXML *f = frmGeraArquivoXML;
-    if (!f)
-        return true;
+    if (observador_)
+        observador_->CampoRecusado(campo);
+}
+
+bool TdmGeraArqXML::TEM_ERRO(const TPedidoGeracao &pedido)
+{
+    _cboMes = pedido.mes < 1 ? QString() : QStringLiteral("%1").arg(pedido.mes, 2, 10, QLatin1Char('0'));
     bool falhou = false;
 
     const QString mexer = LeExercicio();
@@ -216,42 +162,41 @@ bool TdmGeraArqXML::TEM_ERRO()
         falhou = true;
     }
 
-    if (f->cboMes->currentIndex() < 0) {
+    if (pedido.mes < 1 || pedido.mes > 12) {
         Aviso(QStringLiteral("Informe o Mês de Referência !"));
-        f->cboMes->setFocus();
+        Recusa(CampoPedido::Mes);
         falhou = true;
     }
 
     // Codes go into the SQL filter, so only whole numbers are taken.
     std::optional<qint64> codigo;
-    const bool grupo = f->ModoGrupo();
-    QLineEdit *edCodigo = grupo ? f->edgrupo : f->edEmpresa;
-    if (edCodigo->text().isEmpty()) {
+    const bool grupo = pedido.grupo;
+    if (pedido.codigo.isEmpty()) {
         Aviso(grupo ? QStringLiteral("Informe o Grupo de Entidade Contábil!")
                     : QStringLiteral("Informe a Entidade Contábil!"));
-        edCodigo->setFocus();
+        Recusa(CampoPedido::Codigo);
         falhou = true;
-    } else if (!(codigo = CodigoInteiro(edCodigo->text()))) {
+    } else if (!(codigo = CodigoInteiro(pedido.codigo))) {
         Aviso(grupo ? QStringLiteral("Código do Grupo de Entidade Contábil Inválido!")
                     : QStringLiteral("Código da Entidade Contábil Inválido!"));
-        edCodigo->setFocus();
+        Recusa(CampoPedido::Codigo);
         falhou = true;
     }
 
-    const QString texto = f->edCaminho->text();
+    const QString &texto = pedido.pasta;
     // A root folder keeps its only separator.
     const QString pasta = texto.endsWith(QDir::separator()) && texto.size() > 1 ? texto.left(texto.size() - 1)
                                                                                 : texto.trimmed();
     if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) {
         Aviso(QStringLiteral("Diretório não encontrado ou inacessível!"));
-        f->edCaminho->setFocus();
+        Recusa(CampoPedido::Pasta);
         falhou = true;
     }
 
     if (falhou)
         return true;
 
-    sdtMes = QStringLiteral("%1").arg(f->cboMes->currentIndex() + 1, 2, 10, QLatin1Char('0'));
+    sdtMes = _cboMes;
 
     if (grupo) {
         if (MONTA_FILTRO_GRUPO(QString(), *codigo).isEmpty()) {
@@ -266,60 +211,52 @@ bool TdmGeraArqXML::TEM_ERRO()
         if (!AchaEntidade(*codigo)) {
             FiltroEntidade.clear();
             Aviso(QStringLiteral("Entidade Contábil não Encontrada!"));
-            f->edEmpresa->setFocus();
+            Recusa(CampoPedido::Codigo);
             return true;
         }
         FiltroEntidade = FiltroDaEntidade(*codigo);
     }
+    // The folder of the whole run: both files and their status rows.
+    PastaSaida = pedido.pasta;
+    if (!PastaSaida.endsWith(QDir::separator()))
+        PastaSaida += QDir::separator();
     return false;
 }
 
 // ------------------------------------------------------------------ status
 
-void TdmGeraArqXML::ESCREVE_ESTATUS_XML(const QString &ARQ, const QString &CONDICAO)
+void TdmGeraArqXML::ESCREVE_ESTATUS_XML(const QString &ARQ, EstadoArquivo CONDICAO)
 {
     CaminhoSaida = PastaSaida + ARQ;
-    TfrmGeraArquivoXML *f = frmGeraArquivoXML;
-    if (!f || listaDaLinha != f->lstStatus)
-        linhaAtual_ = nullptr;
+    TStatusArquivo status;
+    status.estado = CONDICAO;
+    status.arquivo = ARQ;
 
-    if (CONDICAO == QLatin1String("2")) {
-        if (!f)
-            return;
-        auto *item = new QTreeWidgetItem(f->lstStatus);
-        item->setText(0, ARQ);
-        item->setIcon(0, f->ImagemEstado(TfrmGeraArquivoXML::SendoPreenchido));
-        linhaAtual_ = item;
-        listaDaLinha = f->lstStatus;
-        f->lstStatus->scrollToItem(item);
-        ProcessaMensagens();
-        // The window may have gone while events were processed.
-        if (frmGeraArquivoXML == f && listaDaLinha)
-            f->lstStatus->setFocus();
+    if (CONDICAO == EstadoArquivo::SendoPreenchido) {
+        if (observador_)
+            observador_->StatusArquivo(status);
         return;
     }
-    if (CONDICAO == QLatin1String("3")) {
-        if (linhaAtual_)
-            linhaAtual_->setIcon(0, f->ImagemEstado(TfrmGeraArquivoXML::NenhumaInformacao));
+    if (CONDICAO == EstadoArquivo::NenhumaInformacao) {
+        if (observador_)
+            observador_->StatusArquivo(status);
         return;
     }
 
     const int linhas = ContaLinhas(PastaSaida + ARQ);
-    if (!linhaAtual_)
+    if (!observador_)
         return;
     if (linhas < 1) {
-        linhaAtual_->setIcon(0, f->ImagemEstado(TfrmGeraArquivoXML::NenhumaInformacao));
+        status.estado = EstadoArquivo::NenhumaInformacao;
+        observador_->StatusArquivo(status);
         return;
     }
     const QFileInfo info(CaminhoSaida);
-    const QString tamanho = info.exists() ? TamanhoEmKb(info.size()) : QStringLiteral("1 Kb");
-    linhaAtual_->setText(1, QString::number(linhas));
-    linhaAtual_->setText(2, QDate::currentDate().toString(plat::regional().shortDateFormat));
-    linhaAtual_->setText(3, tamanho);
-    linhaAtual_->setText(4, CaminhoSaida);
-    const int estado = CONDICAO.toInt();
-    if (estado >= 0 && estado <= 3)
-        linhaAtual_->setIcon(0, f->ImagemEstado(estado));
+    status.linhas = linhas;
+    status.data = QDate::currentDate();
+    status.tamanho = info.exists() ? TamanhoEmKb(info.size()) : QStringLiteral("1 Kb");
+    status.caminho = CaminhoSaida;
+    observador_->StatusArquivo(status);
 }
 
 // --------------------------------------------------------------------- run
@@ -336,40 +273,28 @@ void TdmGeraArqXML::Gera_Arq()
         ~Marca() { b = false; }
     } marca(emExecucao_);
 
-    TfrmGeraArquivoXML *f = frmGeraArquivoXML;
-    if (f) {
-        // The folder of the whole run: both files and their status rows.
-        PastaSaida = f->edCaminho->text();
-        if (!PastaSaida.endsWith(QDir::separator()))
-            PastaSaida += QDir::separator();
-        CorDoRotulo(f->lblArq, Qt::blue);
-        f->GTodos->setRange(0, 2);
-        f->GTodos->setValue(0);
-    }
+    if (observador_)
+        observador_->InicioGeracao(2);
     erro = false;
 
     try {
         Gera_Lancamento();
-        if (frmGeraArquivoXML)
-            frmGeraArquivoXML->GTodos->setValue(1);
+        if (observador_)
+            observador_->ArquivosConcluidos(1);
         Gera_Partida();
-        if (frmGeraArquivoXML)
-            frmGeraArquivoXML->GTodos->setValue(2);
+        if (observador_)
+            observador_->ArquivosConcluidos(2);
     } catch (const ProgramEnd &) {
         throw; // the program is ending: no run outlives it
     } catch (...) {
-        if ((f = frmGeraArquivoXML)) {
-            CorDoRotulo(f->lblArq, Qt::red);
-            f->lblArq->setText(QStringLiteral("ATENÇÃO: OCORREU ERRO AO GERAR O ARQUIVO: ") + f->lblArq->text());
-        }
+        if (observador_)
+            observador_->ErroGeracao(etapa_);
         ProcessaMensagens();
         erro = true;
     }
 
-    if (!erro && (f = frmGeraArquivoXML)) {
-        Zera(f->GParte);
-        Zera(f->GTodos);
-        f->lblArq->setText(QStringLiteral("ARQUIVOS GERADOS."));
+    if (!erro && observador_) {
+        observador_->FimGeracao();
         ProcessaMensagens();
     }
 }
@@ -377,19 +302,16 @@ void TdmGeraArqXML::Gera_Arq()
 void TdmGeraArqXML::Gera_Lancamento()
 {
     IniciaEtapa(QStringLiteral("Gerando Lancamento.xml"));
-    ESCREVE_ESTATUS_XML(QStringLiteral("Lancamento"), QStringLiteral("2"));
-    QString status = QStringLiteral("1");
+    ESCREVE_ESTATUS_XML(QStringLiteral("Lancamento"), EstadoArquivo::SendoPreenchido);
+    EstadoArquivo status = EstadoArquivo::GeradoComSucesso;
 
     XmlListWriter xml(CaminhoSaida + QStringLiteral(".xml"));
     xml.begin();
 
-    cdsA.close();
-    cdsA.setCommandText(lanc::SqlLancamento(sdtMes, _cboMes, FiltroUG()));
-    cdsA.setParams({});
-    cdsA.open();
+    cdsA.open(lanc::SqlLancamento(sdtMes, _cboMes, FiltroUG()));
 
     if (cdsA.eof()) {
-        status = QStringLiteral("3");
+        status = EstadoArquivo::NenhumaInformacao;
     } else {
         IniciaParte(cdsA.recordCount());
         const int cTipo = cdsA.fieldIndex(QStringLiteral("TIPO"));

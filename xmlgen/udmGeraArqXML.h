@@ -2,52 +2,106 @@
 #include "platform/FbConnection.h"
 #include "platform/FbDataset.h"
 
+#include <QDate>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <optional>
 
-class QTreeWidgetItem;
+// What the user asked for in the generation window, as typed: the module
+// checks it (TEM_ERRO) before a run.
+struct TPedidoGeracao {
+    int mes = 0;        // 1 to 12; 0 when no month is chosen
+    bool grupo = false; // a group of entities instead of one entity
+    QString codigo;     // the entity or group code as typed
+    QString pasta;      // the output folder as typed
+};
 
-// The generation module: validates a request of the generation window,
-// builds the entity filter and runs the two writers ("Lancamento.xml" and
-// "Partida.xml") one after the other, keeping the window's status list and
-// progress bars up to date. It lives from start-up to the end of the
-// program, so the month and the filter survive from one run to the next.
+// The field a refused check sends the user back to.
+enum class CampoPedido { Mes, Codigo, Pasta };
+
+// The state of a file's status row; the values are the indexes of the
+// window's state images.
+enum class EstadoArquivo { DadosIncorretos = 0, GeradoComSucesso = 1, SendoPreenchido = 2, NenhumaInformacao = 3 };
+
+// One report on a file's status row. `SendoPreenchido` adds the row, with
+// the name `arquivo`; the other states apply to the row added last. A saved
+// file with lines (`GeradoComSucesso`) brings its details.
+struct TStatusArquivo {
+    EstadoArquivo estado = EstadoArquivo::SendoPreenchido;
+    QString arquivo;
+    int linhas = 0;
+    QDate data;
+    QString tamanho;
+    QString caminho;
+};
+
+// What the generation module reports, in the order it happens. The module
+// processes pending events itself after a step caption, after each part
+// and at the end; the observer that adds a status row lets them be
+// processed once the row shows (the row is then given the focus).
+class TObservadorGeracao {
+public:
+    virtual ~TObservadorGeracao() = default;
+    // A check of the request failed (after its message).
+    virtual void CampoRecusado(CampoPedido campo) = 0;
+    // A run starts; it writes `arquivos` files.
+    virtual void InicioGeracao(int arquivos) = 0;
+    // The caption of the step under way (the step an error text names).
+    virtual void Etapa(const QString &legenda) = 0;
+    // The rows of the step's query: `total` parts, none complete yet.
+    virtual void Partes(int total) = 0;
+    virtual void ParteConcluida() = 0;
+    // Files written so far.
+    virtual void ArquivosConcluidos(int arquivos) = 0;
+    virtual void StatusArquivo(const TStatusArquivo &status) = 0;
+    // The run ended well, or failed during the step `etapa`.
+    virtual void FimGeracao() = 0;
+    virtual void ErroGeracao(const QString &etapa) = 0;
+};
+
+// The generation module: checks a request, builds the entity filter and
+// runs the two writers ("Lancamento.xml" and "Partida.xml") one after the
+// other, reporting to its observer. It lives from start-up to the end of
+// the program, so the month and the filter survive from one run to the next.
 //
 // What a writer pass may use:
-//   - `cdsA`: the dataset of every query of this module (close, set the
-//     command text, open, read by field name), on the accounting connection.
+//   - `cdsA`: the dataset of every query of this module, on the accounting
+//     connection.
 //   - `sdtMes`: the two-digit reference month spliced into every select.
 //   - `_cboMes`: the month of the run; "12" adds the year closing.
-//   - `FiltroEntidade` (global below) or, already rewritten for the journal
-//     alias, `FiltroUG()`.
-//   - `PastaSaida`: the output folder of the run, read once when the run
-//     starts and ending with the separator; `CaminhoSaida`: that folder
-//     followed by the name last given to `ESCREVE_ESTATUS_XML`.
-//   - `IniciaEtapa(caption)`: shows the step caption (the step that the
-//     error text names when the pass fails) and processes pending events.
-//   - `IniciaParte(total)`: the row progress bar gets `total` parts, none
-//     complete, and the window repaints.
+//   - `FiltroEntidade`, the SQL filter of the request, or, rewritten for
+//     the journal alias, `FiltroUG()`.
+//   - `PastaSaida`: the output folder of the run, ending with the
+//     separator; `CaminhoSaida`: that folder followed by the name last
+//     given to `ESCREVE_ESTATUS_XML`.
+//   - `IniciaEtapa(caption)`: reports the step caption and processes
+//     pending events.
+//   - `IniciaParte(total)`: reports the rows of the step's query.
 //   - `AvancaParte()`: one more part complete, then pending events are
 //     processed (once per row, no batching).
-//   - `ESCREVE_ESTATUS_XML(ARQ, CONDICAO)`: "2" adds the file's status row,
-//     "1" fills it from the saved file, "3" marks it as nothing found.
-// All of them work without a window too (then they only keep the paths).
+//   - `ESCREVE_ESTATUS_XML(ARQ, CONDICAO)`: `SendoPreenchido` adds the
+//     file's status row, `GeradoComSucesso` fills it from the saved file,
+//     `NenhumaInformacao` marks it as nothing found.
+// All of them work without an observer too (then they only keep the paths).
 class TdmGeraArqXML : public QObject {
     Q_OBJECT
 public:
-    // On the accounting connection of the main data module.
-    explicit TdmGeraArqXML(QObject *owner = nullptr);
     explicit TdmGeraArqXML(plat::FbConnection &conexao, QObject *owner = nullptr);
     ~TdmGeraArqXML() override;
 
-    // Validation of the window's request; true when it is refused. Sets
-    // `sdtMes` and `FiltroEntidade` when it passes.
-    bool TEM_ERRO();
-    // Status row of a file; CONDICAO is "1", "2" or "3".
-    void ESCREVE_ESTATUS_XML(const QString &ARQ, const QString &CONDICAO);
-    // The run: both writers, then the success or error text.
+    // Who hears the reports (none: nobody); the observer must outlive the
+    // reports or be taken off first.
+    void setObservador(TObservadorGeracao *observador) { observador_ = observador; }
+    TObservadorGeracao *observador() const { return observador_; }
+
+    // Checks the request; true when it is refused. Takes its month as the
+    // month of the run (`_cboMes`) whatever the outcome; when it passes,
+    // sets `sdtMes`, `FiltroEntidade` and the output folder of the next run.
+    bool TEM_ERRO(const TPedidoGeracao &pedido);
+    // Status row of a file.
+    void ESCREVE_ESTATUS_XML(const QString &ARQ, EstadoArquivo CONDICAO);
+    // The run: both writers, then the end or the error.
     void Gera_Arq();
     void Gera_Lancamento();
     // Written in udmGeraArqXML_Partida.cpp.
@@ -60,7 +114,7 @@ public:
     void ProcessaMensagens();
 
     // `FiltroEntidade` with every "TABEMPRESA.EMPRESA" replaced by "a.UG".
-    static QString FiltroUG();
+    QString FiltroUG() const;
     // True between the start and the end of `Gera_Arq`.
     bool EmExecucao() const { return emExecucao_; }
 
@@ -71,6 +125,8 @@ public:
     plat::FbDataset cdsCampos;
     QString sdtMes;
     QString _cboMes;
+    // The SQL filter of the request, kept between runs.
+    QString FiltroEntidade;
     bool erro = false;
     QString PastaSaida;
     QString CaminhoSaida;
@@ -86,14 +142,12 @@ protected:
 
 private:
     QString MONTA_FILTRO_GRUPO(const QString &prefixo, qint64 grupo);
+    void Recusa(CampoPedido campo);
 
-    QTreeWidgetItem *linhaAtual_ = nullptr;
+    TObservadorGeracao *observador_ = nullptr;
+    QString etapa_;
     bool emExecucao_ = false;
 };
-
-extern TdmGeraArqXML *dmGeraArqXML;
-// The SQL filter of the request, kept between runs.
-extern QString FiltroEntidade;
 
 // A code typed by the user as a whole number (blanks around it allowed)
 // that the database's integer columns can hold; empty when it is anything else.

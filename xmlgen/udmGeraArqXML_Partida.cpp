@@ -1,7 +1,8 @@
 #include "xmlgen/udmGeraArqXML.h"
 
 #include "shell/Funcoes.h"
-#include "xmlgen/ContaCorrente.h"
+#include "xmlgen/PartidaLayouts.h"
+#include "xmlgen/PartidaSecoes.h"
 #include "xmlgen/PartidaSql.h"
 #include "xmlgen/XmlListWriter.h"
 
@@ -81,7 +82,7 @@ void TdmGeraArqXML::Gera_Partida()
     // The pass's own step until its first section: an error before then
     // (the file cannot be created) must not be told as Lancamento's.
     IniciaEtapa(QStringLiteral("Gerando Partida.xml"));
-    ESCREVE_ESTATUS_XML(QStringLiteral("Partida"), QStringLiteral("2"));
+    ESCREVE_ESTATUS_XML(QStringLiteral("Partida"), EstadoArquivo::SendoPreenchido);
 
     // Nothing replaces the file of an earlier run until the last section has
     // been written; an error anywhere drops the temporary file.
@@ -92,10 +93,7 @@ void TdmGeraArqXML::Gera_Partida()
         if (secao.soDezembro && _cboMes != QLatin1String("12"))
             continue;
         IniciaEtapa(secao.legenda);
-        cdsA.close();
-        cdsA.setCommandText(partida::sqlSecao(secao, sdtMes, FiltroEntidade));
-        cdsA.setParams({});
-        cdsA.open();
+        cdsA.open(partida::sqlSecao(secao, sdtMes, FiltroEntidade));
         if (cdsA.eof())
             continue;
         IniciaParte(cdsA.recordCount());
@@ -108,6 +106,6 @@ void TdmGeraArqXML::Gera_Partida()
     }
 
     xml.finish();
-    ESCREVE_ESTATUS_XML(QStringLiteral("Partida.xml"), QStringLiteral("1"));
+    ESCREVE_ESTATUS_XML(QStringLiteral("Partida.xml"), EstadoArquivo::GeradoComSucesso);
     ProcessaMensagens();
 }

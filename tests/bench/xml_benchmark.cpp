@@ -28,6 +28,7 @@
 #include "support/FixtureDb.h"
 #include "support/GeracaoDb.h"
 #include "xmlgen/LancamentoBlocos.h"
+#include "xmlgen/PartidaSecoes.h"
 #include "xmlgen/PartidaSql.h"
 #include "xmlgen/UGeraArquivoXML.h"
 #include "xmlgen/udmGeraArqXML.h"
@@ -72,12 +73,12 @@ void zeraPico()
 }
 
 // The run's own queries, from the code that builds them.
-QStringList consultasDaExecucao()
+QStringList consultasDaExecucao(const QString &filtro)
 {
-    QStringList q{lanc::SqlLancamento(kMes, kMes, TdmGeraArqXML::FiltroUG())};
+    QStringList q{lanc::SqlLancamento(kMes, kMes, partida::filtroJornal(filtro))};
     for (const auto &s : partida::secoesPartida())
         if (!s.soDezembro)
-            q << partida::sqlSecao(s, kMes, FiltroEntidade);
+            q << partida::sqlSecao(s, kMes, filtro);
     return q;
 }
 
@@ -168,8 +169,8 @@ int main(int argc, char **argv)
     std::printf("synthetic month: %d copies inserted in %.1f s\n", copias, t.elapsed() / 1000.0);
 
     // The filter of the run, set before any query text is built.
-    FiltroEntidade = FiltroDaEntidade(1);
-    const QStringList consultas = consultasDaExecucao();
+    const QString filtro = FiltroDaEntidade(1);
+    const QStringList consultas = consultasDaExecucao(filtro);
     qint64 linhasMes = 0, linhasRun = 0, maiorConsulta = 0;
     {
         plat::FbDataset ds(c, QStringLiteral("n"));
@@ -188,7 +189,6 @@ int main(int argc, char **argv)
 
     QTemporaryDir saidaJanela, saidaModulo;
     GeracaoDb dm(c);
-    dmGeraArqXML = &dm;
 
     std::vector<Passo> passos;
     passos.push_back({"engine (count)", [&] {
@@ -200,7 +200,7 @@ int main(int argc, char **argv)
                               busca(c, q);
                       }});
     passos.push_back({"window", [&] {
-                          TfrmGeraArquivoXML janela;
+                          TfrmGeraArquivoXML janela(dm);
                           janela.show();
                           janela.findChild<QLineEdit *>(QStringLiteral("edCaminho"))
                               ->setText(QDir::toNativeSeparators(saidaJanela.path()) + QDir::separator());
@@ -211,7 +211,7 @@ int main(int argc, char **argv)
                               std::printf("window run ended in error\n");
                       }});
     passos.push_back({"module", [&] {
-                          FiltroEntidade = FiltroDaEntidade(1);
+                          dm.FiltroEntidade = filtro;
                           dm.sdtMes = dm._cboMes = kMes;
                           dm.PastaSaida = QDir::toNativeSeparators(saidaModulo.path()) + QDir::separator();
                           dm.Gera_Lancamento();
@@ -231,7 +231,6 @@ int main(int argc, char **argv)
             p.picoKb = std::max(p.picoKb, statusKb("VmHWM:") - antes);
         }
     }
-    dmGeraArqXML = nullptr;
 
     const double motorMin = *std::min_element(passos[0].tempos.begin(), passos[0].tempos.end());
     const double motorMed = mediana(passos[0].tempos);

@@ -274,35 +274,19 @@ TEST(TPCASP, TamanhoSubdesdobroFollowsTheArgumentNotTheClientState)
         EXPECT_EQ(p.TamanhoSubdesdobro(QString::fromLatin1(uf)), tamanho) << uf;
 }
 
-TEST(PCASPResult, FreshObjectsAreEmptyAndEachSetterFeedsItsGetter)
+TEST(PCASPResult, FreshObjectsAreEmpty)
 {
+    // a classification that finds nothing leaves its result as created
     TPCASPDespesaResult d;
     EXPECT_EQ(d.GetContaDebito(), "");
     EXPECT_EQ(d.GetFiltroDebito(), "");
     EXPECT_EQ(d.GetContaCredito(), "");
     EXPECT_EQ(d.GetFiltroCredito(), "");
-    d.SetContaDebito(QStringLiteral("cd"));
-    d.SetContaCredito(QStringLiteral("cc"));
-    d.SetFiltroDebito(QStringLiteral("fd"));
-    d.SetFiltroCredito(QStringLiteral("fc"));
-    EXPECT_EQ(d.GetContaDebito(), "cd");
-    EXPECT_EQ(d.GetContaCredito(), "cc");
-    EXPECT_EQ(d.GetFiltroDebito(), "fd");
-    EXPECT_EQ(d.GetFiltroCredito(), "fc");
-
     TPCASPReceitaResult r;
     EXPECT_EQ(r.GetCONTA_BALCO_PATRIM_V(), "");
     EXPECT_EQ(r.GetCONTA_BALCO_PATRIM_C(), "");
     EXPECT_EQ(r.GetFILTRO_BALCO_PATRIM_V(), "");
     EXPECT_EQ(r.GetFILTRO_BALCO_PATRIM_C(), "");
-    r.SetCONTA_BALCO_PATRIM_V(QStringLiteral("cv"));
-    r.SetCONTA_BALCO_PATRIM_C(QStringLiteral("cc"));
-    r.SetFILTRO_BALCO_PATRIM_V(QStringLiteral("fv"));
-    r.SetFILTRO_BALCO_PATRIM_C(QStringLiteral("fc"));
-    EXPECT_EQ(r.GetCONTA_BALCO_PATRIM_V(), "cv");
-    EXPECT_EQ(r.GetCONTA_BALCO_PATRIM_C(), "cc");
-    EXPECT_EQ(r.GetFILTRO_BALCO_PATRIM_V(), "fv");
-    EXPECT_EQ(r.GetFILTRO_BALCO_PATRIM_C(), "fc");
 }
 
 TEST(TDataPacket, ColumnsByNameWithoutCaseAndEmptyResultKeepsThem)

@@ -143,8 +143,19 @@ TEST_F(FbData, BoundParametersAreValuesNotSql)
                  {1, QStringLiteral("x' OR '1'='1"), QStringLiteral("10.50"), QDate(2024, 12, 31)});
     EXPECT_EQ(conn.execute(QStringLiteral("UPDATE T SET X = ? WHERE ID = ?"), {QVariant(), 1}), 1);
     FbDataset ds(conn, QStringLiteral("ds"));
-    ds.setCommandText(QStringLiteral("SELECT COUNT(*) N FROM T WHERE X IS NULL AND N = ? AND D = ?"));
-    ds.setParams({QStringLiteral("10.5"), QDate(2024, 12, 31)});
+    ds.open(QStringLiteral("SELECT COUNT(*) N FROM T WHERE X IS NULL AND N = ? AND D = ?"),
+            {QStringLiteral("10.5"), QDate(2024, 12, 31)});
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("N")).asInteger(), 1);
+    EXPECT_EQ(ds.commandText(), QStringLiteral("SELECT COUNT(*) N FROM T WHERE X IS NULL AND N = ? AND D = ?"));
+
+    // The values serve that open only, whether it succeeded or not: the
+    // dataset's next user starts without them.
+    ds.close();
+    ds.setCommandText(QStringLiteral("SELECT COUNT(*) N FROM T"));
+    ds.open();
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("N")).asInteger(), 1);
+    EXPECT_THROW(ds.open(QStringLiteral("SELECT * FROM NADA WHERE ID = ?"), {1}), DbError);
+    ds.setCommandText(QStringLiteral("SELECT COUNT(*) N FROM T"));
     ds.open();
     EXPECT_EQ(ds.fieldByName(QStringLiteral("N")).asInteger(), 1);
 }

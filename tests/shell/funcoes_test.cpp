@@ -1,3 +1,4 @@
+#include "shell/EstadoCampos.h"
 #include "shell/Funcoes.h"
 
 #include "platform/Regional.h"

@@ -1,15 +1,11 @@
 // The journal-sequence renumbering of the configuration window: the entity
 // list, the checks before a run, the numbers a run gives each line, a run
-// that fails halfway, the page that is never shown, and the frame's focus
-// colour and flat look on the window.
+// that fails halfway and the page that is never shown.
 #include "components/EDBDate.h"
-#include "components/EFocCol.h"
-#include "components/EXPStyle.h"
 #include "platform/FbDataset.h"
 #include "platform/FbScript.h"
 #include "platform/Regional.h"
 #include "shell/BaseDados.h"
-#include "shell/PrincipalCorvane.h"
 #include "shell/UConfig.h"
 #include "shell/udm_Config.h"
 #include "support/FixtureDb.h"
@@ -20,8 +16,6 @@
 #include <QComboBox>
 #include <QDate>
 #include <QMap>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -80,9 +74,6 @@ protected:
     void SetUp() override
     {
         plat::setRegional(plat::Regional::portuguese());
-        cfg = std::make_unique<Tdm_Config>(db.conn());
-        salvo = dm_Config;
-        dm_Config = cfg.get();
         const QDate dez(2024, 12, 31);
         for (const QVariantMap &e :
              {Entidade(1, QStringLiteral("PREFEITURA MUNICIPAL"), QStringLiteral("1"), dez),
@@ -96,15 +87,11 @@ protected:
               Entidade(12345, QStringLiteral("ZELADORIA"), QStringLiteral("1"), dez)})
             insertRow(db.conn(), QStringLiteral("TABEMPRESA"), e);
     }
-    void TearDown() override
-    {
-        dm_Config = salvo;
-        plat::setRegional(plat::Regional::portuguese());
-    }
+    void TearDown() override { plat::setRegional(plat::Regional::portuguese()); }
     // A shown window with the month (1-12) and the entity code chosen.
     std::unique_ptr<TFrmConfig> Janela(int mes, const QString &codigo)
     {
-        auto w = std::make_unique<TFrmConfig>();
+        auto w = std::make_unique<TFrmConfig>(cfg);
         w->show();
         w->ComboMes->setCurrentIndex(mes - 1);
         w->ComboEmpresaSeqDiario->setCurrentIndex(Item(w->ComboEmpresaSeqDiario, codigo + QLatin1Char('-')));
@@ -112,14 +99,13 @@ protected:
     }
 
     FixtureDb db;
-    std::unique_ptr<Tdm_Config> cfg;
-    Tdm_Config *salvo = nullptr;
+    Tdm_Config cfg{db.conn()};
 };
 }
 
 TEST_F(Config, EntityListLeavesIncorporatedOutAndReadsCodesBackWhole)
 {
-    TFrmConfig w;
+    TFrmConfig w(cfg);
     EXPECT_EQ(FrmConfig, &w);
     w.show();
     QStringList itens;
@@ -131,7 +117,7 @@ TEST_F(Config, EntityListLeavesIncorporatedOutAndReadsCodesBackWhole)
                                   QStringLiteral("0001-PREFEITURA MUNICIPAL"), QStringLiteral("0005-SERVICO DE AGUA"),
                                   QStringLiteral("12345-ZELADORIA"), QStringLiteral("0007-FUNDO DE SAÚDE")}));
     EXPECT_EQ(w.ComboEmpresaSeqDiario->currentIndex(), -1);
-    EXPECT_FALSE(cfg->cdsA.active());
+    EXPECT_FALSE(cfg.cdsA.active());
     EXPECT_EQ(w.ComboMes->count(), 12);
     EXPECT_EQ(w.ComboMes->itemText(2), QStringLiteral("03 - MARÇO"));
     EXPECT_EQ(w.PageControl->tabText(0), QStringLiteral("Sequência Diário"));
@@ -161,7 +147,7 @@ TEST_F(Config, EntityListLeavesIncorporatedOutAndReadsCodesBackWhole)
 
 TEST_F(Config, OneTabShowsAndThePageOfTheDateEditsNever)
 {
-    TFrmConfig w;
+    TFrmConfig w(cfg);
     w.show();
     QApplication::setActiveWindow(&w);
     int visiveis = 0;
@@ -333,7 +319,7 @@ TEST_F(Config, ARunFailingHalfwayLeavesTheOldNumbersWhole)
 TEST_F(Config, CancelarAndEscapeCloseTheWindow)
 {
     for (const bool comEsc : {false, true}) {
-        TFrmConfig w;
+        TFrmConfig w(cfg);
         w.show();
         QApplication::setActiveWindow(&w);
         w.ComboMes->setFocus();
@@ -351,8 +337,6 @@ TEST(ConfigDemo, MarchNumberingOfThePrefeituraIsWhatTheRenumberingGives)
     FixtureDb db;
     plat::runScriptFile(db.conn(), QStringLiteral(CORVANE_FIXTURES "/../../demo/accounting_data.sql"));
     Tdm_Config cfg(db.conn());
-    Tdm_Config *salvo = dm_Config;
-    dm_Config = &cfg;
 
     auto numeros = [&] {
         plat::FbDataset ds(db.conn(), QStringLiteral("ds"));
@@ -371,7 +355,7 @@ TEST(ConfigDemo, MarchNumberingOfThePrefeituraIsWhatTheRenumberingGives)
     ASSERT_GT(entradas, 0);
     const QStringList antes = numeros();
 
-    TFrmConfig w;
+    TFrmConfig w(cfg);
     w.show();
     w.ComboMes->setCurrentIndex(2);
     w.ComboEmpresaSeqDiario->setCurrentIndex(Item(w.ComboEmpresaSeqDiario, QStringLiteral("0001-")));
@@ -380,69 +364,4 @@ TEST(ConfigDemo, MarchNumberingOfThePrefeituraIsWhatTheRenumberingGives)
     EXPECT_EQ(rec.texts(), QStringList{kSucesso});
     EXPECT_EQ(w.ProgTotal->PartsComplete(), entradas);
     EXPECT_EQ(numeros(), antes);
-    dm_Config = salvo;
-}
-
-TEST(ConfigFrame, ConfiguracoesOpensTheWindowThatKeepsItsChoicesWhenRestored)
-{
-    FixtureDb db;
-    insertRow(db.conn(), QStringLiteral("TABEMPRESA"),
-              Entidade(1, QStringLiteral("PREFEITURA"), QStringLiteral("1"), QDate(2024, 12, 31)));
-    Tdm_Config cfg(db.conn());
-    Tdm_Config *salvoCfg = dm_Config;
-    dm_Config = &cfg;
-    Tdm *salvoDm = dm;
-    dm = nullptr;
-    {
-        TFrmPrincipalCorvane p;
-        p.show();
-        p.btnConfig->click();
-        auto *w = qobject_cast<TFrmConfig *>(p.JanelaAtiva());
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(FrmConfig, w);
-        EXPECT_TRUE(p.mdi->currentSubWindow()->isMaximized());
-        ASSERT_EQ(w->ComboEmpresaSeqDiario->count(), 1);
-        w->ComboEmpresaSeqDiario->setCurrentIndex(0);
-        w->ComboMes->setCurrentIndex(4);
-
-        // "Cancela&r" only minimises it; restored, it is the same showing
-        w->BtnCancelDiario->click();
-        QApplication::processEvents();
-        QMdiSubWindow *sub = p.mdi->currentSubWindow();
-        ASSERT_NE(sub, nullptr);
-        EXPECT_TRUE(sub->isMinimized());
-        EXPECT_EQ(p.JanelaAtiva(), w);
-        sub->showMaximized();
-        QApplication::processEvents();
-        EXPECT_TRUE(w->isVisible());
-        EXPECT_EQ(w->ComboEmpresaSeqDiario->currentIndex(), 0);
-        EXPECT_EQ(w->ComboMes->currentIndex(), 4);
-
-        // the frame's look reaches the window: the month selector turns
-        // money green with the focus and takes the flat look, the entity
-        // selector (tag 99) is left alone by both; no font changes
-        QApplication::setActiveWindow(&p);
-        QApplication::processEvents();
-        EXPECT_EQ(p.EvFocusColor1->Font(), QFont(QStringLiteral("Tahoma"), 8));
-        const QColor verdeDinheiro(0xC0, 0xDC, 0xC0);
-        const QFont fonteMes = w->ComboMes->font();
-        w->ComboMes->setFocus();
-        ASSERT_EQ(QApplication::focusWidget(), w->ComboMes);
-        EXPECT_EQ(w->ComboMes->palette().color(QPalette::Base), verdeDinheiro);
-        EXPECT_EQ(w->ComboMes->font(), fonteMes);
-        w->ComboEmpresaSeqDiario->setFocus();
-        ASSERT_EQ(QApplication::focusWidget(), w->ComboEmpresaSeqDiario);
-        EXPECT_NE(w->ComboMes->palette().color(QPalette::Base), verdeDinheiro);
-        EXPECT_NE(w->ComboEmpresaSeqDiario->palette().color(QPalette::Base), verdeDinheiro);
-        EXPECT_EQ(TEvFocusColor::MarkedControl(), nullptr);
-        // the flat border's outer edge (the page's style sheet wraps the
-        // style the controls carry, so the look is read from their pixels)
-        const QColor bordaPlana = TEvXPStylePainter::Color(QStringLiteral("clEditBorder"));
-        auto borda = [](QWidget *c) { return c->grab().toImage().pixelColor(0, c->height() / 2); };
-        EXPECT_EQ(borda(w->ComboMes), bordaPlana);
-        EXPECT_NE(borda(w->ComboEmpresaSeqDiario), bordaPlana);
-    }
-    EXPECT_EQ(FrmConfig, nullptr);
-    dm = salvoDm;
-    dm_Config = salvoCfg;
 }

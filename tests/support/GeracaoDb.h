@@ -10,9 +10,7 @@ public:
 protected:
     QString LeExercicio() override
     {
-        cdsA.close();
-        cdsA.setCommandText(QStringLiteral("select MEXER from CADCLI"));
-        cdsA.open();
+        cdsA.open(QStringLiteral("select MEXER from CADCLI"));
         return cdsA.fieldByName(QStringLiteral("MEXER")).asString();
     }
 };

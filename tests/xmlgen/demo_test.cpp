@@ -6,6 +6,7 @@
 #include "support/FixtureDb.h"
 #include "support/GeracaoDb.h"
 #include "support/MessageRecorder.h"
+#include "support/TelaGeracao.h"
 #include "xmlgen/UGeraArquivoXML.h"
 #include "xmlgen/udmGeraArqXML.h"
 
@@ -64,18 +65,18 @@ TEST(Demo, MarchRunForThePrefeituraWritesBothFiles)
     ASSERT_GT(ds.fieldByName(QStringLiteral("N")).asInteger(), 0) << "the demo month has no revenue lines";
 
     GeracaoDb dm(db.conn());
-    dmGeraArqXML = &dm;
-    QPointer<TfrmGeraArquivoXML> janela = new TfrmGeraArquivoXML;
+    QPointer<TfrmGeraArquivoXML> janela = new TfrmGeraArquivoXML(dm);
+    const TelaGeracao tela(janela);
     janela->show();
     QTemporaryDir tmp;
     const QString pasta = QDir::toNativeSeparators(tmp.path()) + QDir::separator();
-    janela->edCaminho->setText(pasta);
-    janela->cboMes->setCurrentIndex(2);
-    janela->edEmpresa->setText(QStringLiteral("1"));
+    tela.edCaminho->setText(pasta);
+    tela.cboMes->setCurrentIndex(2);
+    tela.edEmpresa->setText(QStringLiteral("1"));
     MessageRecorder rec;
     janela->btnGeraArqClick();
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(janela->lblArq->text(), QStringLiteral("ARQUIVOS GERADOS."));
+    EXPECT_EQ(tela.lblArq->text(), QStringLiteral("ARQUIVOS GERADOS."));
 
     EXPECT_GT(Le(pasta + QStringLiteral("Lancamento.xml"), QStringLiteral("lancamento"), QStringLiteral("numero")).registros, 0);
     const Lido partida = Le(pasta + QStringLiteral("Partida.xml"), QStringLiteral("partida"), QStringLiteral("codigo"));
@@ -86,6 +87,4 @@ TEST(Demo, MarchRunForThePrefeituraWritesBothFiles)
     EXPECT_TRUE(receita) << partida.valores.join(QLatin1Char(' ')).toStdString();
 
     delete janela.data();
-    dmGeraArqXML = nullptr;
-    FiltroEntidade.clear();
 }

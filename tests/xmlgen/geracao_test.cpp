@@ -4,6 +4,7 @@
 #include "platform/Regional.h"
 #include "support/GeracaoDb.h"
 #include "support/MessageRecorder.h"
+#include "support/TelaGeracao.h"
 #include "xmlgen/UGeraArquivoXML.h"
 #include "xmlgen/udmGeraArqXML.h"
 
@@ -53,22 +54,18 @@ protected:
     void SetUp() override
     {
         plat::setRegional(plat::Regional::portuguese());
-        dmGeraArqXML = &dm;
-        janela = new TfrmGeraArquivoXML;
+        janela = new TfrmGeraArquivoXML(dm);
+        tela.emplace(janela);
         janela->FormShow();
         pasta = QDir::toNativeSeparators(tmp.path()) + QDir::separator();
-        janela->edCaminho->setText(pasta);
+        tela->edCaminho->setText(pasta);
     }
-    void TearDown() override
-    {
-        delete janela;
-        dmGeraArqXML = nullptr;
-        FiltroEntidade.clear();
-    }
+    void TearDown() override { delete janela; }
 
     plat::FbConnection conexao;
     GeracaoFalsa dm{conexao};
     TfrmGeraArquivoXML *janela = nullptr;
+    std::optional<TelaGeracao> tela;
     QTemporaryDir tmp;
     QString pasta;
 };
@@ -100,9 +97,10 @@ TEST(Filtro, EntityAndGroupForms)
     EXPECT_EQ(FiltroDoGrupo(QString(), {3, 1, 7}), QStringLiteral("(EMPRESA=3 OR EMPRESA=1 OR EMPRESA=7)"));
     EXPECT_EQ(FiltroDoGrupo(QStringLiteral("TABEMPRESA."), {}), QString());
 
-    FiltroEntidade = QStringLiteral(" AND (TABEMPRESA.EMPRESA=1 OR TABEMPRESA.EMPRESA=2)");
-    EXPECT_EQ(TdmGeraArqXML::FiltroUG(), QStringLiteral(" AND (a.UG=1 OR a.UG=2)"));
-    FiltroEntidade.clear();
+    plat::FbConnection conexao;
+    TdmGeraArqXML geracao(conexao);
+    geracao.FiltroEntidade = QStringLiteral(" AND (TABEMPRESA.EMPRESA=1 OR TABEMPRESA.EMPRESA=2)");
+    EXPECT_EQ(geracao.FiltroUG(), QStringLiteral(" AND (a.UG=1 OR a.UG=2)"));
 }
 
 TEST(Status, SizeInKilobytes)
@@ -126,68 +124,68 @@ TEST_F(Geracao, WindowAsBuilt)
 {
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Gera Arquivo XML"));
     EXPECT_TRUE(janela->testAttribute(Qt::WA_DeleteOnClose));
-    EXPECT_EQ(janela->cboMes->count(), 12);
-    EXPECT_EQ(janela->cboMes->itemText(2), QStringLiteral("03 - Março"));
-    EXPECT_EQ(janela->cboMes->currentIndex(), -1);
-    EXPECT_EQ(janela->cbGeraDelvoPor->currentText(), QStringLiteral("ENTIDADE"));
-    EXPECT_EQ(janela->lstStatus->columnCount(), 5);
+    EXPECT_EQ(tela->cboMes->count(), 12);
+    EXPECT_EQ(tela->cboMes->itemText(2), QStringLiteral("03 - Março"));
+    EXPECT_EQ(tela->cboMes->currentIndex(), -1);
+    EXPECT_EQ(tela->cbGeraDelvoPor->currentText(), QStringLiteral("ENTIDADE"));
+    EXPECT_EQ(tela->lstStatus->columnCount(), 5);
     const int larguras[5] = {330, 75, 90, 95, 200};
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(janela->lstStatus->columnWidth(i), larguras[i]);
-    EXPECT_EQ(janela->lstStatus->headerItem()->text(4), QStringLiteral("Arquivo Gerado em..."));
-    EXPECT_FALSE(janela->PageControl->isTabVisible(janela->PageControl->indexOf(janela->tsErro)));
-    EXPECT_EQ(janela->lblStatus->text(), QStringLiteral("..."));
+        EXPECT_EQ(tela->lstStatus->columnWidth(i), larguras[i]);
+    EXPECT_EQ(tela->lstStatus->headerItem()->text(4), QStringLiteral("Arquivo Gerado em..."));
+    EXPECT_FALSE(tela->PageControl->isTabVisible(tela->PageControl->indexOf(tela->tsErro)));
+    EXPECT_EQ(tela->lblStatus->text(), QStringLiteral("..."));
 
     // Mode swaps the panels.
     janela->show();
-    EXPECT_TRUE(janela->PAINELEMPRESA->isVisible());
-    EXPECT_FALSE(janela->PAINELGRUPO->isVisible());
-    janela->cbGeraDelvoPor->setCurrentIndex(1);
-    EXPECT_TRUE(janela->PAINELGRUPO->isVisible());
-    EXPECT_FALSE(janela->PAINELEMPRESA->isVisible());
-    janela->cbGeraDelvoPor->setCurrentIndex(0);
-    EXPECT_TRUE(janela->PAINELEMPRESA->isVisible());
+    EXPECT_TRUE(tela->PAINELEMPRESA->isVisible());
+    EXPECT_FALSE(tela->PAINELGRUPO->isVisible());
+    tela->cbGeraDelvoPor->setCurrentIndex(1);
+    EXPECT_TRUE(tela->PAINELGRUPO->isVisible());
+    EXPECT_FALSE(tela->PAINELEMPRESA->isVisible());
+    tela->cbGeraDelvoPor->setCurrentIndex(0);
+    EXPECT_TRUE(tela->PAINELEMPRESA->isVisible());
 }
 
 TEST_F(Geracao, FolderExitAddsTheSeparator)
 {
     const QString semBarra = QDir::toNativeSeparators(tmp.path());
-    janela->edCaminho->setText(semBarra);
+    tela->edCaminho->setText(semBarra);
     janela->edCaminhoExit();
-    EXPECT_EQ(janela->edCaminho->text(), semBarra + QDir::separator());
+    EXPECT_EQ(tela->edCaminho->text(), semBarra + QDir::separator());
     janela->edCaminhoExit();
-    EXPECT_EQ(janela->edCaminho->text(), semBarra + QDir::separator());
-    janela->edCaminho->clear();
+    EXPECT_EQ(tela->edCaminho->text(), semBarra + QDir::separator());
+    tela->edCaminho->clear();
     janela->edCaminhoExit();
-    EXPECT_EQ(janela->edCaminho->text(), QString(QDir::separator()));
+    EXPECT_EQ(tela->edCaminho->text(), QString(QDir::separator()));
 }
 
 TEST_F(Geracao, CodeThatIsNoNumberNeverReachesTheDatabase)
 {
     // The connection behind the module is not even open: a query would fail.
     MessageRecorder rec;
-    janela->edEmpresa->setText(QStringLiteral("1' OR '1'='1"));
-    janela->lblNome->setText(QStringLiteral("old"));
+    tela->edEmpresa->setText(QStringLiteral("1' OR '1'='1"));
+    tela->lblNome->setText(QStringLiteral("old"));
     janela->edEmpresaExit();
-    janela->edgrupo->setText(QStringLiteral("2;"));
+    tela->edgrupo->setText(QStringLiteral("2;"));
     janela->edgrupoExit();
     // beyond the database's integers: the same message, never an overflow
-    janela->edEmpresa->setText(QStringLiteral("2147483648"));
+    tela->edEmpresa->setText(QStringLiteral("2147483648"));
     janela->edEmpresaExit();
-    janela->edgrupo->setText(QStringLiteral("999999999999999999"));
+    tela->edgrupo->setText(QStringLiteral("999999999999999999"));
     janela->edgrupoExit();
     EXPECT_EQ(rec.texts(), (QStringList{"Código da Entidade Contábil Inválido!",
                                         "Código do Grupo de Entidade Contábil Inválido!",
                                         "Código da Entidade Contábil Inválido!",
                                         "Código do Grupo de Entidade Contábil Inválido!"}));
-    EXPECT_TRUE(janela->lblNome->text().isEmpty());
+    EXPECT_TRUE(tela->lblNome->text().isEmpty());
     EXPECT_FALSE(conexao.connected());
 
     // Blanks only: the name is cleared, nothing asked.
-    janela->edEmpresa->setText(QStringLiteral("   "));
-    janela->lblNome->setText(QStringLiteral("old"));
+    tela->edEmpresa->setText(QStringLiteral("   "));
+    tela->lblNome->setText(QStringLiteral("old"));
     janela->edEmpresaExit();
-    EXPECT_TRUE(janela->lblNome->text().isEmpty());
+    EXPECT_TRUE(tela->lblNome->text().isEmpty());
     EXPECT_EQ(rec.messages.size(), 4);
 }
 
@@ -228,15 +226,15 @@ TEST_F(Geracao, ValidationMessagesInOrder)
         SCOPED_TRACE(c.nome);
         MessageRecorder rec;
         // A filter of an earlier request must never survive a refusal.
-        FiltroEntidade = QStringLiteral(" AND TABEMPRESA.EMPRESA = '99' ");
+        dm.FiltroEntidade = QStringLiteral(" AND TABEMPRESA.EMPRESA = '99' ");
         dm.exercicio = c.exercicio;
         dm.consultas = 0;
-        janela->cboMes->setCurrentIndex(c.mes);
-        janela->cbGeraDelvoPor->setCurrentIndex(c.modo);
-        (c.modo == 1 ? janela->edgrupo : janela->edEmpresa)->setText(c.codigo);
-        janela->edCaminho->setText(c.pastaExiste ? pasta : pasta + QStringLiteral("nao_existe") + QDir::separator());
+        tela->cboMes->setCurrentIndex(c.mes);
+        tela->cbGeraDelvoPor->setCurrentIndex(c.modo);
+        (c.modo == 1 ? tela->edgrupo : tela->edEmpresa)->setText(c.codigo);
+        tela->edCaminho->setText(c.pastaExiste ? pasta : pasta + QStringLiteral("nao_existe") + QDir::separator());
 
-        const bool recusado = dm.TEM_ERRO();
+        const bool recusado = dm.TEM_ERRO(janela->Pedido());
         EXPECT_EQ(rec.texts(), c.mensagens);
         for (const auto &m : rec.messages) {
             EXPECT_EQ(m.caption, QStringLiteral("Atenção"));
@@ -244,46 +242,80 @@ TEST_F(Geracao, ValidationMessagesInOrder)
         }
         EXPECT_EQ(recusado, !c.mensagens.isEmpty());
         if (!recusado) {
-            EXPECT_EQ(FiltroEntidade, c.filtro);
+            EXPECT_EQ(dm.FiltroEntidade, c.filtro);
             EXPECT_EQ(dm.sdtMes, QStringLiteral("%1").arg(c.mes + 1, 2, 10, QLatin1Char('0')));
         } else if (dm.consultas > 0) {
-            EXPECT_TRUE(FiltroEntidade.isEmpty()) << FiltroEntidade.toStdString();
+            EXPECT_TRUE(dm.FiltroEntidade.isEmpty()) << dm.FiltroEntidade.toStdString();
         } else {
             // A refusal by the four checks asks the database nothing.
-            EXPECT_EQ(FiltroEntidade, QStringLiteral(" AND TABEMPRESA.EMPRESA = '99' "));
+            EXPECT_EQ(dm.FiltroEntidade, QStringLiteral(" AND TABEMPRESA.EMPRESA = '99' "));
         }
-        janela->edEmpresa->clear();
-        janela->edgrupo->clear();
+        tela->edEmpresa->clear();
+        tela->edgrupo->clear();
+    }
+}
+
+TEST_F(Geracao, RefusedCheckSendsTheFocusBackToItsField)
+{
+    struct Caso {
+        const char *nome;
+        int mes;
+        int modo;
+        QString codigo;
+        bool pastaExiste;
+        QWidget *campo;
+    };
+    const QList<Caso> casos = {
+        {"no month", -1, 0, "5", true, tela->cboMes},
+        {"no entity", 2, 0, "", true, tela->edEmpresa},
+        {"text as group", 2, 1, "x", true, tela->edgrupo},
+        {"unknown entity", 2, 0, "7", true, tela->edEmpresa},
+        // several failed checks: the last one's field keeps the focus
+        {"no month, no folder", -1, 0, "5", false, tela->edCaminho},
+    };
+    janela->show();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        MessageRecorder rec;
+        tela->lstStatus->setFocus();
+        tela->cboMes->setCurrentIndex(c.mes);
+        tela->cbGeraDelvoPor->setCurrentIndex(c.modo);
+        (c.modo == 1 ? tela->edgrupo : tela->edEmpresa)->setText(c.codigo);
+        tela->edCaminho->setText(c.pastaExiste ? pasta : pasta + QStringLiteral("nao_existe"));
+        EXPECT_TRUE(dm.TEM_ERRO(janela->Pedido()));
+        EXPECT_EQ(janela->focusWidget(), c.campo);
+        tela->edEmpresa->clear();
+        tela->edgrupo->clear();
     }
 }
 
 TEST_F(Geracao, FolderWithoutSeparatorPassesWhenItExists)
 {
     MessageRecorder rec;
-    janela->cboMes->setCurrentIndex(0);
-    janela->edEmpresa->setText(QStringLiteral("5"));
-    janela->edCaminho->setText(QDir::toNativeSeparators(tmp.path()));
-    EXPECT_FALSE(dm.TEM_ERRO());
-    janela->edCaminho->setText(QStringLiteral("  ") + QDir::toNativeSeparators(tmp.path()) + QStringLiteral("  "));
-    EXPECT_FALSE(dm.TEM_ERRO());
+    tela->cboMes->setCurrentIndex(0);
+    tela->edEmpresa->setText(QStringLiteral("5"));
+    tela->edCaminho->setText(QDir::toNativeSeparators(tmp.path()));
+    EXPECT_FALSE(dm.TEM_ERRO(janela->Pedido()));
+    tela->edCaminho->setText(QStringLiteral("  ") + QDir::toNativeSeparators(tmp.path()) + QStringLiteral("  "));
+    EXPECT_FALSE(dm.TEM_ERRO(janela->Pedido()));
     // a root folder is a folder too
-    janela->edCaminho->setText(QDir::toNativeSeparators(QDir::rootPath()));
-    EXPECT_FALSE(dm.TEM_ERRO());
+    tela->edCaminho->setText(QDir::toNativeSeparators(QDir::rootPath()));
+    EXPECT_FALSE(dm.TEM_ERRO(janela->Pedido()));
     EXPECT_TRUE(rec.messages.isEmpty());
 }
 
 TEST_F(Geracao, RefusedRequestShowsTheErrorsPage)
 {
     MessageRecorder rec;
-    janela->cboMes->setCurrentIndex(2);
-    janela->edCaminho->setText(pasta + QStringLiteral("nao_existe"));
+    tela->cboMes->setCurrentIndex(2);
+    tela->edCaminho->setText(pasta + QStringLiteral("nao_existe"));
     janela->btnGeraArqClick();
     EXPECT_EQ(rec.messages.size(), 2);
     EXPECT_EQ(dm._cboMes, QStringLiteral("03"));
-    const int aba = janela->PageControl->indexOf(janela->tsErro);
-    EXPECT_TRUE(janela->PageControl->isTabVisible(aba));
-    EXPECT_EQ(janela->PageControl->currentWidget(), janela->tsErro);
-    EXPECT_TRUE(janela->mErro->toPlainText().isEmpty());
+    const int aba = tela->PageControl->indexOf(tela->tsErro);
+    EXPECT_TRUE(tela->PageControl->isTabVisible(aba));
+    EXPECT_EQ(tela->PageControl->currentWidget(), tela->tsErro);
+    EXPECT_TRUE(tela->mErro->toPlainText().isEmpty());
     EXPECT_TRUE(QDir(pasta).entryList(QDir::Files).isEmpty());
 }
 
@@ -294,9 +326,9 @@ TEST_F(Geracao, StatusRowStates)
         return it->icon(0).cacheKey() == janela->ImagemEstado(i).cacheKey();
     };
 
-    dm.ESCREVE_ESTATUS_XML(QStringLiteral("Lancamento"), QStringLiteral("2"));
-    ASSERT_EQ(janela->lstStatus->topLevelItemCount(), 1);
-    QTreeWidgetItem *linha = janela->lstStatus->topLevelItem(0);
+    dm.ESCREVE_ESTATUS_XML(QStringLiteral("Lancamento"), EstadoArquivo::SendoPreenchido);
+    ASSERT_EQ(tela->lstStatus->topLevelItemCount(), 1);
+    QTreeWidgetItem *linha = tela->lstStatus->topLevelItem(0);
     EXPECT_EQ(linha->text(0), QStringLiteral("Lancamento"));
     EXPECT_TRUE(estado(linha, TfrmGeraArquivoXML::SendoPreenchido));
     EXPECT_EQ(dm.CaminhoSaida, pasta + QStringLiteral("Lancamento"));
@@ -308,7 +340,7 @@ TEST_F(Geracao, StatusRowStates)
         f.write(QByteArray(1234567 - 4, 'x'));
         f.write("\n\nz\n");
     }
-    dm.ESCREVE_ESTATUS_XML(QStringLiteral("Lancamento.xml"), QStringLiteral("1"));
+    dm.ESCREVE_ESTATUS_XML(QStringLiteral("Lancamento.xml"), EstadoArquivo::GeradoComSucesso);
     EXPECT_EQ(linha->text(0), QStringLiteral("Lancamento"));
     EXPECT_EQ(linha->text(1), QStringLiteral("3"));
     EXPECT_EQ(linha->text(2), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
@@ -317,20 +349,20 @@ TEST_F(Geracao, StatusRowStates)
     EXPECT_TRUE(estado(linha, TfrmGeraArquivoXML::GeradoComSucesso));
 
     // Nothing found: only the image changes.
-    dm.ESCREVE_ESTATUS_XML(QStringLiteral("Partida"), QStringLiteral("2"));
-    QTreeWidgetItem *segunda = janela->lstStatus->topLevelItem(1);
-    dm.ESCREVE_ESTATUS_XML(QStringLiteral("Partida.xml"), QStringLiteral("3"));
+    dm.ESCREVE_ESTATUS_XML(QStringLiteral("Partida"), EstadoArquivo::SendoPreenchido);
+    QTreeWidgetItem *segunda = tela->lstStatus->topLevelItem(1);
+    dm.ESCREVE_ESTATUS_XML(QStringLiteral("Partida.xml"), EstadoArquivo::NenhumaInformacao);
     EXPECT_TRUE(estado(segunda, TfrmGeraArquivoXML::NenhumaInformacao));
     EXPECT_TRUE(segunda->text(1).isEmpty());
 
     // An empty file counts no line: nothing found as well.
-    dm.ESCREVE_ESTATUS_XML(QStringLiteral("Vazio"), QStringLiteral("2"));
+    dm.ESCREVE_ESTATUS_XML(QStringLiteral("Vazio"), EstadoArquivo::SendoPreenchido);
     QFile(pasta + QStringLiteral("Vazio.xml")).open(QIODevice::WriteOnly);
-    dm.ESCREVE_ESTATUS_XML(QStringLiteral("Vazio.xml"), QStringLiteral("1"));
-    QTreeWidgetItem *terceira = janela->lstStatus->topLevelItem(2);
+    dm.ESCREVE_ESTATUS_XML(QStringLiteral("Vazio.xml"), EstadoArquivo::GeradoComSucesso);
+    QTreeWidgetItem *terceira = tela->lstStatus->topLevelItem(2);
     EXPECT_TRUE(estado(terceira, TfrmGeraArquivoXML::NenhumaInformacao));
     EXPECT_TRUE(terceira->text(1).isEmpty());
-    EXPECT_EQ(janela->lstStatus->topLevelItemCount(), 3);
+    EXPECT_EQ(tela->lstStatus->topLevelItemCount(), 3);
 }
 
 // ------------------------------------------------------- runs on a database
@@ -368,31 +400,27 @@ protected:
     {
         plat::setRegional(plat::Regional::portuguese());
         InsereAnoDeTeste(db.conn());
-        dmGeraArqXML = &dm;
-        janela = new TfrmGeraArquivoXML;
+        janela = new TfrmGeraArquivoXML(dm);
+        tela.emplace(janela);
         janela->show();
         pasta = QDir::toNativeSeparators(tmp.path()) + QDir::separator();
-        janela->edCaminho->setText(pasta);
-        janela->cboMes->setCurrentIndex(2);
-        janela->edEmpresa->setText(QStringLiteral("5"));
+        tela->edCaminho->setText(pasta);
+        tela->cboMes->setCurrentIndex(2);
+        tela->edEmpresa->setText(QStringLiteral("5"));
     }
-    void TearDown() override
-    {
-        delete janela.data();
-        dmGeraArqXML = nullptr;
-        FiltroEntidade.clear();
-    }
+    void TearDown() override { delete janela.data(); }
 
     bool Estado(int linha, int estado) const
     {
-        return janela->lstStatus->topLevelItem(linha)->icon(0).cacheKey() == janela->ImagemEstado(estado).cacheKey();
+        return tela->lstStatus->topLevelItem(linha)->icon(0).cacheKey() == janela->ImagemEstado(estado).cacheKey();
     }
     QStringList Arquivos(const QString &dir) const { return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
-    QString Texto(int linha, int coluna) const { return janela->lstStatus->topLevelItem(linha)->text(coluna); }
+    QString Texto(int linha, int coluna) const { return tela->lstStatus->topLevelItem(linha)->text(coluna); }
 
     FixtureDb db;
     GeracaoDb dm{db.conn()};
     QPointer<TfrmGeraArquivoXML> janela;
+    std::optional<TelaGeracao> tela;
     QTemporaryDir tmp;
     QString pasta;
 };
@@ -405,14 +433,14 @@ TEST_F(Execucao, NormalRunFillsBothRows)
     janela->btnGeraArqClick();
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
     EXPECT_FALSE(dm.erro);
-    EXPECT_EQ(janela->lblArq->text(), QStringLiteral("ARQUIVOS GERADOS."));
-    EXPECT_EQ(janela->lblArq->palette().color(QPalette::WindowText), QColor(Qt::blue));
-    EXPECT_EQ(janela->GParte->value(), 0);
-    EXPECT_EQ(janela->GTodos->value(), 0);
+    EXPECT_EQ(tela->lblArq->text(), QStringLiteral("ARQUIVOS GERADOS."));
+    EXPECT_EQ(tela->lblArq->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    EXPECT_EQ(tela->GParte->value(), 0);
+    EXPECT_EQ(tela->GTodos->value(), 0);
     EXPECT_EQ(Arquivos(pasta), (QStringList{"Lancamento.xml", "Partida.xml"}));
     EXPECT_EQ(Conteudo(pasta + "Lancamento.xml"), Conteudo(GoldenMarco()));
 
-    ASSERT_EQ(janela->lstStatus->topLevelItemCount(), 2);
+    ASSERT_EQ(tela->lstStatus->topLevelItemCount(), 2);
     EXPECT_EQ(Texto(0, 0), QStringLiteral("Lancamento"));
     EXPECT_EQ(Texto(0, 1), QString::number(Conteudo(GoldenMarco()).count('\n')));
     EXPECT_EQ(Texto(0, 2), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
@@ -427,8 +455,8 @@ TEST_F(Execucao, NormalRunFillsBothRows)
 TEST_F(Execucao, RunFolderGetsItsSeparator)
 {
     // Started without leaving the folder field: the files still go into the folder.
-    janela->edCaminho->setText(QDir::toNativeSeparators(tmp.path()));
-    ASSERT_FALSE(dm.TEM_ERRO());
+    tela->edCaminho->setText(QDir::toNativeSeparators(tmp.path()));
+    ASSERT_FALSE(dm.TEM_ERRO(janela->Pedido()));
     dm.Gera_Arq();
     EXPECT_FALSE(dm.erro);
     EXPECT_EQ(Arquivos(pasta), (QStringList{"Lancamento.xml", "Partida.xml"}));
@@ -436,12 +464,12 @@ TEST_F(Execucao, RunFolderGetsItsSeparator)
 
 TEST_F(Execucao, EmptyMonthMarksLancamentoAsNothingFound)
 {
-    janela->cboMes->setCurrentIndex(6);
+    tela->cboMes->setCurrentIndex(6);
     janela->btnGeraArqClick();
     EXPECT_FALSE(dm.erro);
-    EXPECT_EQ(janela->lblArq->text(), QStringLiteral("ARQUIVOS GERADOS."));
+    EXPECT_EQ(tela->lblArq->text(), QStringLiteral("ARQUIVOS GERADOS."));
     EXPECT_EQ(Conteudo(pasta + "Lancamento.xml"), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<lista/>\n"));
-    ASSERT_EQ(janela->lstStatus->topLevelItemCount(), 2);
+    ASSERT_EQ(tela->lstStatus->topLevelItemCount(), 2);
     EXPECT_TRUE(Estado(0, TfrmGeraArquivoXML::NenhumaInformacao));
     for (int c = 1; c <= 4; ++c)
         EXPECT_TRUE(Texto(0, c).isEmpty());
@@ -461,7 +489,7 @@ TEST_F(Execucao, FailureMidPassKeepsTheOldFiles)
     QTimer sabotagem;
     sabotagem.setInterval(0);
     QObject::connect(&sabotagem, &QTimer::timeout, [&] {
-        if (janela->lblArq->text() == QLatin1String("Gerando Lancamento.xml") && janela->GParte->value() >= 1) {
+        if (tela->lblArq->text() == QLatin1String("Gerando Lancamento.xml") && tela->GParte->value() >= 1) {
             dm.cdsA.close();
             sabotagem.stop();
         }
@@ -470,15 +498,15 @@ TEST_F(Execucao, FailureMidPassKeepsTheOldFiles)
     janela->btnGeraArqClick();
 
     EXPECT_TRUE(dm.erro);
-    EXPECT_EQ(janela->lblArq->text(), QStringLiteral("ATENÇÃO: OCORREU ERRO AO GERAR O ARQUIVO: Gerando Lancamento.xml"));
-    EXPECT_EQ(janela->lblArq->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(tela->lblArq->text(), QStringLiteral("ATENÇÃO: OCORREU ERRO AO GERAR O ARQUIVO: Gerando Lancamento.xml"));
+    EXPECT_EQ(tela->lblArq->palette().color(QPalette::WindowText), QColor(Qt::red));
     EXPECT_EQ(Conteudo(pasta + "Lancamento.xml"), QByteArray("old Lancamento.xml\n"));
     EXPECT_EQ(Conteudo(pasta + "Partida.xml"), QByteArray("old Partida.xml\n"));
     EXPECT_EQ(Arquivos(pasta), (QStringList{"Lancamento.xml", "Partida.xml"}));
     // The Partida pass did not run; the Lancamento row stays being filled.
-    ASSERT_EQ(janela->lstStatus->topLevelItemCount(), 1);
+    ASSERT_EQ(tela->lstStatus->topLevelItemCount(), 1);
     EXPECT_TRUE(Estado(0, TfrmGeraArquivoXML::SendoPreenchido));
-    EXPECT_GE(janela->GParte->value(), 1);
+    EXPECT_GE(tela->GParte->value(), 1);
 }
 
 TEST_F(Execucao, PartidaThatCannotBeReplacedIsNamedInTheError)
@@ -488,11 +516,11 @@ TEST_F(Execucao, PartidaThatCannotBeReplacedIsNamedInTheError)
     janela->btnGeraArqClick();
 
     EXPECT_TRUE(dm.erro);
-    EXPECT_EQ(janela->lblArq->text(), QStringLiteral("ATENÇÃO: OCORREU ERRO AO GERAR O ARQUIVO: Gerando Partida.xml"));
+    EXPECT_EQ(tela->lblArq->text(), QStringLiteral("ATENÇÃO: OCORREU ERRO AO GERAR O ARQUIVO: Gerando Partida.xml"));
     EXPECT_EQ(Conteudo(pasta + "Lancamento.xml"), Conteudo(GoldenMarco()));
     EXPECT_TRUE(QFileInfo(pasta + "Partida.xml").isDir());
     EXPECT_EQ(Arquivos(pasta), QStringList{"Lancamento.xml"});
-    ASSERT_EQ(janela->lstStatus->topLevelItemCount(), 2);
+    ASSERT_EQ(tela->lstStatus->topLevelItemCount(), 2);
     EXPECT_TRUE(Estado(0, TfrmGeraArquivoXML::GeradoComSucesso));
     EXPECT_TRUE(Estado(1, TfrmGeraArquivoXML::SendoPreenchido));
 }
@@ -515,16 +543,16 @@ TEST_F(Execucao, FullDiskEndsTheRunInErrorAndKeepsTheOldFile)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray("old ") + nome + "\n");
     }
-    const int linhas = janela->lstStatus->topLevelItemCount();
+    const int linhas = tela->lstStatus->topLevelItemCount();
     {
         // The file's last bytes, which go out only when it is finished.
         LimiteArquivo cheio{rlim_t(tamanho - 10)};
         janela->btnGeraArqClick();
     }
     EXPECT_TRUE(dm.erro);
-    EXPECT_EQ(janela->lblArq->text(), QStringLiteral("ATENÇÃO: OCORREU ERRO AO GERAR O ARQUIVO: Gerando Lancamento.xml"));
+    EXPECT_EQ(tela->lblArq->text(), QStringLiteral("ATENÇÃO: OCORREU ERRO AO GERAR O ARQUIVO: Gerando Lancamento.xml"));
     // Only the failed pass's row was added, and it stays being filled.
-    ASSERT_EQ(janela->lstStatus->topLevelItemCount(), linhas + 1);
+    ASSERT_EQ(tela->lstStatus->topLevelItemCount(), linhas + 1);
     EXPECT_TRUE(Estado(linhas, TfrmGeraArquivoXML::SendoPreenchido));
     EXPECT_EQ(Conteudo(pasta + "Lancamento.xml"), QByteArray("old Lancamento.xml\n"));
     EXPECT_EQ(Conteudo(pasta + "Partida.xml"), QByteArray("old Partida.xml\n"));
@@ -539,13 +567,13 @@ TEST_F(Execucao, WindowStaysUsableButRunsNeitherNestNorClose)
     QTimer durante;
     durante.setInterval(0);
     QObject::connect(&durante, &QTimer::timeout, [&] {
-        if (feito || janela->GParte->value() < 1)
+        if (feito || tela->GParte->value() < 1)
             return;
         feito = true;
         janela->btnGeraArqClick();   // ignored
         fechou = janela->close();    // refused
-        janela->edCaminho->setText(QDir::toNativeSeparators(outra.path()) + QDir::separator());
-        janela->edEmpresa->setText(QStringLiteral("6"));
+        tela->edCaminho->setText(QDir::toNativeSeparators(outra.path()) + QDir::separator());
+        tela->edEmpresa->setText(QStringLiteral("6"));
         janela->edEmpresaExit();     // its look-up leaves the pass's dataset alone
     });
     durante.start();
@@ -555,9 +583,9 @@ TEST_F(Execucao, WindowStaysUsableButRunsNeitherNestNorClose)
 
     ASSERT_TRUE(feito);
     EXPECT_FALSE(fechou);
-    EXPECT_FALSE(dm.erro) << janela->lblArq->text().toStdString();
-    EXPECT_EQ(janela->lblNome->text(), QStringLiteral("CAMARA MUNICIPAL"));
-    EXPECT_EQ(janela->lstStatus->topLevelItemCount(), 2);
+    EXPECT_FALSE(dm.erro) << tela->lblArq->text().toStdString();
+    EXPECT_EQ(tela->lblNome->text(), QStringLiteral("CAMARA MUNICIPAL"));
+    EXPECT_EQ(tela->lstStatus->topLevelItemCount(), 2);
     // The folder was read when the run started.
     EXPECT_EQ(Arquivos(pasta), (QStringList{"Lancamento.xml", "Partida.xml"}));
     EXPECT_TRUE(Arquivos(outra.path()).isEmpty());
@@ -575,39 +603,39 @@ TEST_F(Execucao, WindowStaysUsableButRunsNeitherNestNorClose)
 TEST_F(Execucao, ValidationAndFieldChecksOnTheDatabase)
 {
     MessageRecorder rec;
-    janela->cbGeraDelvoPor->setCurrentIndex(1);
-    janela->edgrupo->setText(QStringLiteral("1"));
+    tela->cbGeraDelvoPor->setCurrentIndex(1);
+    tela->edgrupo->setText(QStringLiteral("1"));
     janela->edgrupoExit();
-    EXPECT_EQ(janela->LBLGRUPO->text(), QStringLiteral("CONSOLIDADO"));
-    EXPECT_FALSE(dm.TEM_ERRO());
-    EXPECT_TRUE(FiltroEntidade == QStringLiteral(" AND (TABEMPRESA.EMPRESA=5 OR TABEMPRESA.EMPRESA=6)")
-                || FiltroEntidade == QStringLiteral(" AND (TABEMPRESA.EMPRESA=6 OR TABEMPRESA.EMPRESA=5)"))
-        << FiltroEntidade.toStdString();
+    EXPECT_EQ(tela->LBLGRUPO->text(), QStringLiteral("CONSOLIDADO"));
+    EXPECT_FALSE(dm.TEM_ERRO(janela->Pedido()));
+    EXPECT_TRUE(dm.FiltroEntidade == QStringLiteral(" AND (TABEMPRESA.EMPRESA=5 OR TABEMPRESA.EMPRESA=6)")
+                || dm.FiltroEntidade == QStringLiteral(" AND (TABEMPRESA.EMPRESA=6 OR TABEMPRESA.EMPRESA=5)"))
+        << dm.FiltroEntidade.toStdString();
 
-    janela->edgrupo->setText(QStringLiteral("9"));
-    EXPECT_TRUE(dm.TEM_ERRO());
+    tela->edgrupo->setText(QStringLiteral("9"));
+    EXPECT_TRUE(dm.TEM_ERRO(janela->Pedido()));
     EXPECT_EQ(rec.texts(), QStringList{"Nenhuma Empresa foi Encontrada Nesse Grupo(\"Consolidado\") !"});
-    EXPECT_TRUE(FiltroEntidade.isEmpty());
+    EXPECT_TRUE(dm.FiltroEntidade.isEmpty());
 
     rec.messages.clear();
-    janela->cbGeraDelvoPor->setCurrentIndex(0);
-    janela->edEmpresa->setText(QStringLiteral("8"));
-    EXPECT_TRUE(dm.TEM_ERRO());
+    tela->cbGeraDelvoPor->setCurrentIndex(0);
+    tela->edEmpresa->setText(QStringLiteral("8"));
+    EXPECT_TRUE(dm.TEM_ERRO(janela->Pedido()));
     EXPECT_EQ(rec.texts(), QStringList{"Entidade Contábil não Encontrada!"});
 
     // Leaving the entity field: a known entity without a type warns and keeps the code.
     rec.messages.clear();
-    janela->edEmpresa->setText(QStringLiteral("7"));
+    tela->edEmpresa->setText(QStringLiteral("7"));
     janela->edEmpresaExit();
-    EXPECT_EQ(janela->lblNome->text(), QStringLiteral("FUNDO SEM TIPO"));
-    EXPECT_EQ(janela->edEmpresa->text(), QStringLiteral("7"));
+    EXPECT_EQ(tela->lblNome->text(), QStringLiteral("FUNDO SEM TIPO"));
+    EXPECT_EQ(tela->edEmpresa->text(), QStringLiteral("7"));
     ASSERT_EQ(rec.messages.size(), 1);
     EXPECT_EQ(rec.messages[0].caption, QStringLiteral("Geração de Arquivos Texto Interrompido!!!"));
     EXPECT_EQ(rec.messages[0].icon, plat::MsgIcon::Warning);
     EXPECT_EQ(rec.messages[0].text,
               QStringLiteral("Tipo da Entidade Não Definido!\rEntre no módulo contas, no menu \"Cadastro Auxiliares\" - "
                              "\"14-Entidades Contábeis\" - \"TIPO DE ENTIDADE\""));
-    EXPECT_FALSE(dm.TEM_ERRO()); // the run is not blocked by the missing type
+    EXPECT_FALSE(dm.TEM_ERRO(janela->Pedido())); // the run is not blocked by the missing type
 
     // An unknown code empties the field and opens the search: the entity
     // search owned by this window, the group search by the application.
@@ -625,22 +653,22 @@ TEST_F(Execucao, ValidationAndFieldChecksOnTheDatabase)
         });
     };
     fechaBusca();
-    janela->edEmpresa->setText(QStringLiteral("8"));
-    janela->lblNome->setText(QStringLiteral("old"));
+    tela->edEmpresa->setText(QStringLiteral("8"));
+    tela->lblNome->setText(QStringLiteral("old"));
     janela->edEmpresaExit();
     EXPECT_TRUE(abriu);
     EXPECT_EQ(dono, janela.data());
-    EXPECT_TRUE(janela->edEmpresa->text().isEmpty());
-    EXPECT_TRUE(janela->lblNome->text().isEmpty());
+    EXPECT_TRUE(tela->edEmpresa->text().isEmpty());
+    EXPECT_TRUE(tela->lblNome->text().isEmpty());
 
     fechaBusca();
-    janela->cbGeraDelvoPor->setCurrentIndex(1);
-    janela->edgrupo->setText(QStringLiteral("8"));
-    janela->LBLGRUPO->setText(QStringLiteral("old"));
+    tela->cbGeraDelvoPor->setCurrentIndex(1);
+    tela->edgrupo->setText(QStringLiteral("8"));
+    tela->LBLGRUPO->setText(QStringLiteral("old"));
     janela->edgrupoExit();
     EXPECT_TRUE(abriu);
     EXPECT_EQ(dono, nullptr);
-    EXPECT_TRUE(janela->edgrupo->text().isEmpty());
-    EXPECT_TRUE(janela->LBLGRUPO->text().isEmpty());
+    EXPECT_TRUE(tela->edgrupo->text().isEmpty());
+    EXPECT_TRUE(tela->LBLGRUPO->text().isEmpty());
     EXPECT_TRUE(rec.messages.isEmpty());
 }

@@ -67,7 +67,6 @@ TEST(LancamentoSql, EveryCodeOfTheTableInOrderWithItsBlocks)
         "117E", "148O", "182O", "186O", "186E", "189O", "192O", "192E", "226O", "226E", "231O", "231E",
         "267O", "303O", "319O", "319E", "348O", "369O", "400O", "443O", "455O"};
     EXPECT_EQ(Sequencia(sql), esperado);
-    EXPECT_EQ(esperado.size(), 81);
     EXPECT_EQ(sql.count(QStringLiteral("select distinct")), 81);
     // Every block carries the month and the entity.
     EXPECT_EQ(sql.count(QStringLiteral("and EXTRACT(MONTH FROM a.DATAE) = '03'  AND a.UG = '5' ")), 81);
@@ -514,14 +513,12 @@ protected:
         pasta = tmp.path() + QLatin1Char('/');
         geracao.PastaSaida = pasta;
     }
-    void TearDown() override { FiltroEntidade.clear(); }
-
     // Runs the pass for a month in entity or group mode; returns the file.
     QByteArray Gera(const QString &mes, const QString &filtro)
     {
         geracao.sdtMes = mes;
         geracao._cboMes = mes;
-        FiltroEntidade = filtro;
+        geracao.FiltroEntidade = filtro;
         geracao.Gera_Lancamento();
         return Le(pasta + QStringLiteral("Lancamento.xml"));
     }

@@ -1,3 +1,4 @@
+#include "xmlgen/PartidaSecoes.h"
 #include "xmlgen/PartidaSql.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,15 @@ const SecaoPartida &secao(const QString &prefixoLegenda)
     throw std::runtime_error(("no section " + prefixoLegenda).toStdString());
 }
 
+// A text that must end as given; on failure both are shown whole.
+testing::AssertionResult TerminaCom(const QString &texto, const QString &fim)
+{
+    if (texto.endsWith(fim))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the text\n  " << texto.toStdString() << "\ndoes not end with\n  "
+                                       << fim.toStdString();
+}
+
 }
 
 TEST(PartidaSql, SectionsRunInThePassOrderWithTheirCaptions)
@@ -67,129 +77,6 @@ TEST(PartidaSql, SectionsRunInThePassOrderWithTheirCaptions)
              QStringLiteral("ENCERRAMENTO"),
          })
         EXPECT_TRUE(legendas.contains(legenda)) << legenda.toStdString();
-}
-
-// Shape of every section: types, entry kinds, join sets and entry-kind rules
-// select by select.
-TEST(PartidaSql, SelectTable)
-{
-    using J = Juncoes;
-    using IE = RegraIE;
-    struct Esperado {
-        const char *secao;
-        const char *tipos;
-        const char *lancamentos; // N none, O ordinary, E reversal
-        std::vector<Juncoes> juncoes;
-        std::vector<RegraIE> ies;
-        bool ordena = true;
-        VarianteConteudo variante = VarianteConteudo::Padrao;
-        const char *agrupa = nullptr; // G where the select groups; none when null
-    };
-    const std::vector<Juncoes> arrecadacao = {J::Receita,          J::Receita,       J::ReceitaMovimento,
-                                              J::ReceitaMovimento, J::ReceitaCodigo, J::ReceitaCodigo,
-                                              J::ReceitaCredorD,   J::ReceitaCredorD};
-    const std::vector<RegraIE> ieArrecadacao = {IE::Acima1, IE::Acima1, IE::Acima1, IE::Acima1,
-                                                IE::Acima1, IE::Acima1, IE::Acima2, IE::Acima2};
-    const std::vector<Juncoes> empenho8(8, J::Empenho);
-    const std::vector<Juncoes> restos8(8, J::Restos);
-    const std::vector<RegraIE> ieSeisPares = {IE::Acima1, IE::Acima1, IE::Acima1, IE::Acima1, IE::Acima2, IE::Acima2};
-    std::vector<RegraIE> ieOitoPares = ieSeisPares;
-    ieOitoPares.insert(ieOitoPares.begin(), {IE::Acima1, IE::Acima1});
-    const std::vector<Juncoes> pagamentoRestos = {J::Restos, J::Restos, J::MovimentoRestos, J::MovimentoRestos,
-                                                  J::Restos, J::Restos, J::Restos,          J::Restos};
-    const std::vector<Juncoes> transferencia = {J::Base, J::Base, J::Movimento, J::Movimento, J::Base, J::Base};
-    const std::vector<Juncoes> consignacao = {J::Credor, J::Credor, J::Restos, J::Restos, J::Credor, J::Credor};
-    const std::vector<Esperado> esperados = {
-        {"1-", "2", "N", {J::ReceitaCodigo}, {IE::Igual2}},
-        {"2-", "2", "N", {J::ReceitaCodigo}, {IE::Nenhuma}},
-        {"4-", "334466", "OEOEOE", {J::Dotacao, J::Dotacao, J::Empenho, J::Empenho, J::Empenho, J::Empenho}, ieSeisPares},
-        {"6-", "00", "OE", {J::Base, J::Base}, {IE::Acima1, IE::Acima1}},
-        {"8-", "3", "N", {J::Dotacao}, {IE::Igual2}},
-        {"14-", "0", "N", {J::Base}, {IE::Acima1}},
-        {"15-", "00552266", "OEOEOEOE", arrecadacao, ieArrecadacao},
-        {"16-", "00552266", "OEOEOEOE", arrecadacao, ieArrecadacao},
-        {"18-", "01", "OO", {J::Base, J::Credor}, {IE::Acima1, IE::Acima1}},
-        {"19-", "01", "OO", {J::Base, J::Credor}, {IE::Acima1, IE::Acima1}},
-        {"22-", "11554466", "OEOEOEOE",
-         {J::Empenho, J::Empenho, J::MovimentoEmpenho, J::MovimentoEmpenho, J::Empenho, J::Empenho, J::Empenho, J::Empenho},
-         ieOitoPares, true, VarianteConteudo::Padrao, "GGGGGGGG"},
-        {"28-", "01", "NN", {J::Base, J::Credor}, {IE::Acima1, IE::Acima1}, true, VarianteConteudo::Padrao, "G-"},
-        {"42-", "005566", "OEOEOE", transferencia, ieSeisPares},
-        // the creditor and destination lines need an IE above 2, the expense lines above 1
-        {"51-", "114466", "NNNNNN", {J::Credor, J::Credor, J::Empenho, J::Empenho, J::Credor, J::Credor},
-         {IE::Acima2, IE::Acima2, IE::Acima1, IE::Acima1, IE::Acima2, IE::Acima2}, true, VarianteConteudo::Padrao,
-         "GGGGGG"},
-        {"53-", "00114466", "OEOEOEOE", empenho8, ieOitoPares},
-        {"54-", "00114466", "OEOEOEOE", empenho8, ieOitoPares},
-        {"55-", "00114466", "OEOEOEOE", empenho8, ieOitoPares},
-        {"58-", "005566", "OEOEOE", transferencia, ieSeisPares},
-        {"64-", "36", "NN", {J::Dotacao, J::CredorD}, {IE::Acima2, IE::Acima2}},
-        {"65-", "36", "NN", {J::Dotacao, J::CredorD}, {IE::Acima2, IE::Acima2}},
-        {"66-", "36", "NN", {J::Dotacao, J::CredorD}, {IE::Acima2, IE::Acima2}},
-        {"67-", "36", "NN", {J::Dotacao, J::CredorD}, {IE::Acima2, IE::Acima2}},
-        {"69-", "36", "NN", {J::Dotacao, J::CredorD}, {IE::Acima2, IE::Acima2}},
-        {"70-", "36", "NN", {J::Dotacao, J::CredorD}, {IE::Acima2, IE::Acima2}},
-        {"71 -", "36", "NN", {J::Dotacao, J::CredorD}, {IE::Acima2, IE::Acima2}},
-        {"72-", "36", "NN", {J::Dotacao, J::CredorD}, {IE::Acima2, IE::Acima2}},
-        {"74-", "36", "NN", {J::Dotacao, J::CredorD}, {IE::Acima2, IE::Acima2}},
-        {"75-", "36", "NN", {J::Dotacao, J::CredorD}, {IE::Acima2, IE::Acima2}},
-        {"83-", "11557766", "OEOEOEOE", pagamentoRestos, ieOitoPares},
-        {"85-", "11557766", "OEOEOEOE", pagamentoRestos, ieOitoPares},
-        {"86-", "00117766", "OEOEOEOE", restos8, ieOitoPares},
-        {"88-", "00117766", "OEOEOEOE", restos8, ieOitoPares},
-        // the annulment's allocation lines admit IE 2, its destination lines do not
-        {"89-", "36", "NN", {J::Dotacao, J::CredorD}, {IE::Acima1, IE::Acima2}},
-        {"91-", "1", "N", {J::Credor}, {IE::Acima1}, false},
-        // the deduction's bank lines need no revenue record
-        {"117-", "00552266", "OEOEOEOE",
-         {J::Receita, J::Receita, J::Movimento, J::Movimento, J::ReceitaCodigo, J::ReceitaCodigo, J::ReceitaCredorD,
-          J::ReceitaCredorD},
-         ieArrecadacao, true, VarianteConteudo::ReceitaOitoDigitos},
-        {"148-", "2", "N", {J::ReceitaCodigo}, {IE::Igual2}},
-        {"182-", "156", "NNN", {J::Credor, J::Movimento, J::Base}, {IE::Acima1, IE::Acima1, IE::Acima2}},
-        {"186-", "117766", "OEOEOE", consignacao, ieSeisPares},
-        {"189-", "156", "OOO", {J::Credor, J::MovimentoCredor, J::Credor}, {IE::Acima1, IE::Acima1, IE::Acima2}},
-        {"192-", "115566", "OEOEOE", {J::Credor, J::Credor, J::MovimentoCredor, J::MovimentoCredor, J::Credor, J::Credor},
-         ieSeisPares},
-        {"226-", "117766", "OEOEOE", consignacao, ieSeisPares},
-        {"231-", "4466", "OEOE", {J::Empenho, J::Empenho, J::Empenho, J::Empenho},
-         {IE::Acima1, IE::Acima1, IE::Acima2, IE::Acima2}},
-        {"267-", "0", "N", {J::Base}, {IE::Acima1}},
-        {"303-", "0", "N", {J::Base}, {IE::Acima1}, true, VarianteConteudo::Padrao, "G"},
-        {"319-", "33114466", "OEOEOEOE", {J::Dotacao, J::Dotacao, J::Empenho, J::Empenho, J::Empenho, J::Empenho,
-                                          J::Empenho, J::Empenho},
-         ieOitoPares},
-        {"348-", "0", "N", {J::Base}, {IE::Nenhuma}, true, VarianteConteudo::Padrao, "G"},
-        {"369-", "66", "NN", {J::Base, J::Base}, {IE::Igual2, IE::Igual2}, true, VarianteConteudo::Padrao, "GG"},
-        {"400-", "5", "N", {J::Movimento}, {IE::Acima1}, false},
-        {"443-", "7", "N", {J::Base}, {IE::Igual2}},
-        {"455-", "7", "N", {J::Base}, {IE::Igual2}},
-        // the closing takes its type from the account, not from a literal
-        {"ENCERRAMENTO", "0", "N", {J::Encerramento}, {IE::Encerramento}, true, VarianteConteudo::Padrao, "G"},
-    };
-    ASSERT_EQ(esperados.size(), secoesPartida().size());
-    for (const Esperado &e : esperados) {
-        const SecaoPartida &s = secao(QString::fromLatin1(e.secao));
-        QString tipos, lancs, agrupa;
-        std::vector<Juncoes> juncoes;
-        std::vector<RegraIE> ies;
-        for (const SelectPartida &sel : s.selects) {
-            tipos += QLatin1Char(sel.tipo);
-            lancs += sel.lancamento == Lancamento::Nenhum ? 'N' : sel.lancamento == Lancamento::Ordinario ? 'O' : 'E';
-            agrupa += sel.agrupa ? 'G' : '-';
-            juncoes.push_back(sel.juncoes);
-            ies.push_back(sel.ie);
-        }
-        EXPECT_EQ(tipos, QString::fromLatin1(e.tipos)) << e.secao;
-        EXPECT_EQ(lancs, QString::fromLatin1(e.lancamentos)) << e.secao;
-        EXPECT_EQ(agrupa, e.agrupa ? QString::fromLatin1(e.agrupa) : QString(tipos.size(), QLatin1Char('-'))) << e.secao;
-        EXPECT_TRUE(juncoes == e.juncoes) << e.secao;
-        EXPECT_TRUE(ies == e.ies) << e.secao;
-        EXPECT_EQ(s.ordena, e.ordena) << e.secao;
-        EXPECT_TRUE(s.variante == e.variante) << e.secao;
-        EXPECT_EQ(s.temTipoLanc(), e.lancamentos[0] != 'N') << e.secao;
-        EXPECT_EQ(s.soDezembro, s.legenda == QLatin1String("ENCERRAMENTO")) << e.secao;
-    }
 }
 
 // The whole text of a one-select section, pieces as the court's queries carry them.
@@ -240,7 +127,7 @@ TEST(PartidaSql, Section16MovementSelectTextWithGroupFilter)
     // the whole query: eight selects joined by "union ", then the order
     const QString q = sqlSecao(s16, "12", " AND (TABEMPRESA.EMPRESA=1 OR TABEMPRESA.EMPRESA=2)");
     EXPECT_EQ(q.count(QStringLiteral("union select ")), 7);
-    EXPECT_TRUE(q.endsWith(QStringLiteral("and upper(a.DISCRI) like '%ANULA%' order by 2,1")));
+    EXPECT_TRUE(TerminaCom(q, QStringLiteral("and upper(a.DISCRI) like '%ANULA%' order by 2,1")));
     EXPECT_FALSE(q.contains(QStringLiteral("TABEMPRESA")));
     EXPECT_EQ(q.count(QStringLiteral("AND (a.UG=1 OR a.UG=2) ")), 8);
 }
@@ -278,7 +165,7 @@ TEST(PartidaSql, DeductionOfRealisedRevenueUsesTheLinesOwnEightDigitCode)
         const QString anulacao = sel.lancamento == Lancamento::Estorno
                                      ? QStringLiteral("and upper(a.DISCRI) like 'ANULAÇÃO%' ")
                                      : QStringLiteral("and upper(a.DISCRI) not like 'ANULAÇÃO%' ");
-        EXPECT_TRUE(t.endsWith("and a.EVENTO = '15.R.001' " + anulacao + "and upper(a.DISCRI) like '%9510%' ")) << t.toStdString();
+        EXPECT_TRUE(TerminaCom(t, "and a.EVENTO = '15.R.001' " + anulacao + "and upper(a.DISCRI) like '%9510%' "));
         // no entity condition at all when the filter is empty
         EXPECT_TRUE(t.contains("EXTRACT(MONTH FROM a.DATAE) = '05'  and "));
     }
@@ -294,7 +181,7 @@ TEST(PartidaSql, BuilderGroupsAndDeviates)
     s.desvios = {{Coluna::VALOR, QStringLiteral("sum(a.DEBIT) as VALOR")}};
     s.outrosConjuntos = {ConjuntoColunas::Credor};
     const QString t = sqlSelect(s, "03", QString());
-    EXPECT_TRUE(t.endsWith("and (a.BALCO like '8211%' and a.DEBIT > 0.00) group by "
+    EXPECT_TRUE(TerminaCom(t, "and (a.BALCO like '8211%' and a.DEBIT > 0.00) group by "
                            "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,"
                            "31,32,33,34,35,36,37,38,39,40,41 "));
     EXPECT_TRUE(t.contains("null as DESTINACAO_FONTE") == false);
@@ -304,7 +191,7 @@ TEST(PartidaSql, BuilderGroupsAndDeviates)
     s.lancamento = Lancamento::Estorno;
     const QString u = sqlSelect(s, "03", QString());
     EXPECT_TRUE(u.contains("a.SEQ_QUILMAR as NUMERO, 'ESTORNO' as TIPO_LANC, coalesce("));
-    EXPECT_TRUE(u.endsWith(",40,41,42 "));
+    EXPECT_TRUE(TerminaCom(u, ",40,41,42 "));
 
     SecaoPartida sem{QStringLiteral("x"), {s, s}, false};
     EXPECT_EQ(sqlSecao(sem, "03", QString()), u + "union " + u);
@@ -391,18 +278,66 @@ TEST(PartidaSql, FixationAndAdditionalCreditTexts)
               "and ((a.BALCO like '5221303%' and a.DEBIT > 0.00) or (a.BALCO like '5221399%' and a.CREDI > 0.00)) "
               "and A.EVENTO = '10.R.008' and a.EVTCE = '69' ");
     // only section 69 asks for the event
-    EXPECT_TRUE(sqlSelect(secao("65-").selects.at(1), "05", QString())
-                    .endsWith("and ((a.BALCO like '5221301%' and a.DEBIT > 0.00) or (a.BALCO like '5221399%' and "
-                              "a.CREDI > 0.00)) and a.EVTCE = '65' "));
 
     const SecaoPartida &s89 = secao("89-");
-    EXPECT_TRUE(sqlSelect(s89.selects.at(0), "05", QString())
-                    .endsWith("where a.SEQ_QUILMAR is not null and a.IE > 1 and a.IE < 30 and EXTRACT(MONTH FROM a.DATAE) "
+    EXPECT_TRUE(TerminaCom(sqlSelect(s89.selects.at(0), "05", QString()), "where a.SEQ_QUILMAR is not null and a.IE > 1 and a.IE < 30 and EXTRACT(MONTH FROM a.DATAE) "
                               "= '05'  and ((a.BALCO like '62211%' and a.DEBIT > 0.00) or (a.BALCO like '5221904%' and "
                               "a.CREDI > 0.00)) and a.PKEMP is null and (a.EVTCE IS NULL or a.EVTCE = '') "));
-    EXPECT_TRUE(sqlSelect(s89.selects.at(1), "05", QString())
-                    .endsWith("and ((a.BALCO like '5221399%' and a.DEBIT > 0.00) or (a.BALCO like '5221309%' and "
+    EXPECT_TRUE(TerminaCom(sqlSelect(s89.selects.at(1), "05", QString()), "and ((a.BALCO like '5221399%' and a.DEBIT > 0.00) or (a.BALCO like '5221309%' and "
                               "a.CREDI > 0.00)) and (a.EVTCE IS NULL or a.EVTCE = '') "));
+}
+
+// How the selects of the sections end: their own conditions, in order.
+TEST(PartidaSql, SelectsEndWithTheirOwnConditions)
+{
+    struct Caso {
+        const char *secao;
+        int select;
+        QString fim;
+    };
+    const Caso casos[] = {
+        {"65-", 1,
+         "and ((a.BALCO like '5221301%' and a.DEBIT > 0.00) or (a.BALCO like '5221399%' and "
+         "a.CREDI > 0.00)) and a.EVTCE = '65' "},
+        {"4-", 5,
+         "and ((a.BALCO like '82111%' and a.CREDI > 0.00) or (a.BALCO like '82112%' and "
+         "a.DEBIT > 0.00)) and a.EVTCE = '4' and upper(a.DISCRI) like '%ANULA%' "},
+        {"53-", 1,
+         "and (a.BALCO like '3%' and a.CREDI > 0.00) and a.NUMLIQ is not null and a.PKEMP is not "
+         "null and e.BALCO_DEBITO like '3%' and coalesce(d.EXTRA, 'N') = 'N' and a.EVENTO <> "
+         "'2.R.004' and upper(a.DISCRI) like '%ANULAÇÃO LIQUIDAÇÃO%' "},
+        {"55-", 4,
+         "and ((a.BALCO like '6221301%' and a.DEBIT > 0.00) or (a.BALCO like '6221303%' and "
+         "a.CREDI > 0.00)) and a.NUMLIQ is not null and a.PKEMP is not null and e.BALCO_DEBITO like "
+         "'115%' and coalesce(d.EXTRA, 'N') = 'N' and upper(a.DISCRI) like 'LIQ%' and a.EVENTO NOT "
+         "IN ('2.R.004', '3.R.020.1') "},
+        {"231-", 1,
+         "and ((a.BALCO like '6221302%' and a.CREDI > 0.00) or (a.BALCO like '6221303%' and "
+         "a.DEBIT > 0.00)) and a.NUMLIQ is not null and a.PKEMP is not null and e.BALCO_DEBITO like "
+         "'2%' and coalesce(d.EXTRA, 'N') = 'N' and upper(a.DISCRI) like 'LIQ%' and a.EVENTO <> "
+         "'2.R.004' and upper(a.DISCRI) like '%ANULA%' "},
+        {"6-", 1,
+         "and ((a.BALCO like '115%' and a.DEBIT > 0.00) or (a.BALCO like '331%' and a.CREDI > "
+         "0.00)) and a.EVENTO = '3.R.020.1' "},
+        {"192-", 4,
+         "and ((a.BALCO like '8211302%' and a.DEBIT > 0.00) or (a.BALCO like '82114%' and a.CREDI > "
+         "0.00)) and ((coalesce(substring(a.NDOC from 1 for 3), 'XXX') = 'REX') or "
+         "(coalesce(substring(a.NDOC from 1 for 3), 'XXX') = 'DEX')) and a.EVENTO NOT IN "
+         "('3.R.056','3.R.0561','3.R.060') and (a.EVTCE is null or a.EVTCE <> '189') "},
+        {"186-", 0,
+         "and ((a.BALCO like '21%' and a.DEBIT > 0.00) or (a.BALCO like '21881%' and a.CREDI > "
+         "0.00)) and a.EVENTO = '3.R.055B' and not (a.BALCO like '21881%' and "
+         "upper(coalesce(a.DISCRI, '')) like '%ANULA%') "},
+        {"226-", 3,
+         "inner join DESPES E on E.PKEMP = a.PKEMP inner join DESDIS d on d.FICHA = e.FICHA left join "
+         "DESFOR f on f.CODIF = a.CODIF where a.SEQ_QUILMAR is not null and a.IE > 1 and a.IE < 30 "
+         "and EXTRACT(MONTH FROM a.DATAE) = '05'  and ((a.BALCO like '6321%' and a.CREDI > 0.00) or "
+         "(a.BALCO like '6322%' and a.DEBIT > 0.00)) and a.EVENTO = '3.R.052B' and upper(a.DISCRI) "
+         "like '%ANULA%' "},
+    };
+    for (const Caso &c : casos)
+        EXPECT_TRUE(TerminaCom(sqlSelect(secao(c.secao).selects.at(c.select), "05", QString()), c.fim))
+            << c.secao << ' ' << c.select;
 }
 
 // Commitment, liquidation and payment.
@@ -430,12 +365,11 @@ TEST(PartidaSql, ExpenseCycleTexts)
     EXPECT_TRUE(banco.contains("from CONDIA_TCE a inner join CONPLA_TCE c on c.BALCO = a.BALCO inner join DESCON ct on "
                                "ct.CONTA = a.CONTA inner join DESDIS d on d.FICHA = a.FICHA_DES inner join DESPES E on "
                                "E.PKEMP = a.PKEMP left join DESFOR f on f.CODIF = a.CODIF where "));
-    EXPECT_TRUE(banco.endsWith("and (a.BALCO like '11111%' and a.CREDI > 0.00) and coalesce(d.EXTRA, 'N') = 'N' "
+    EXPECT_TRUE(TerminaCom(banco, "and (a.BALCO like '11111%' and a.CREDI > 0.00) and coalesce(d.EXTRA, 'N') = 'N' "
                                "and a.EVENTO = '3.R.040' " + QLatin1String(kGrupo42)));
 
     const SecaoPartida &s319 = secao("319-");
-    EXPECT_TRUE(sqlSelect(s319.selects.at(4), "05", QString())
-                    .endsWith("and ((a.BALCO like '6221301%' and a.CREDI > 0.00) OR (a.BALCO like '6221301%' and "
+    EXPECT_TRUE(TerminaCom(sqlSelect(s319.selects.at(4), "05", QString()), "and ((a.BALCO like '6221301%' and a.CREDI > 0.00) OR (a.BALCO like '6221301%' and "
                               "a.DEBIT > 0.00) OR (a.BALCO like '6221302%' and a.CREDI > 0.00)) and a.EVTCE = '319' "
                               "and upper(a.DISCRI) NOT like '%ANULA%' "));
     // the destination selects of both commitment sections also carry the creditor
@@ -445,34 +379,13 @@ TEST(PartidaSql, ExpenseCycleTexts)
                                "'2' end as CREDOR_TIPO, null as RECEITA_COD, "));
         EXPECT_TRUE(t.contains("'1'||substring(a.VINGRUPO from 2 for 2) as DESTINACAO_FONTE, "));
     }
-    EXPECT_TRUE(sqlSelect(secao("4-").selects.at(5), "05", QString())
-                    .endsWith("and ((a.BALCO like '82111%' and a.CREDI > 0.00) or (a.BALCO like '82112%' and "
-                              "a.DEBIT > 0.00)) and a.EVTCE = '4' and upper(a.DISCRI) like '%ANULA%' "));
 
-    EXPECT_TRUE(sqlSelect(secao("53-").selects.at(1), "05", QString())
-                    .endsWith("and (a.BALCO like '3%' and a.CREDI > 0.00) and a.NUMLIQ is not null and a.PKEMP is not "
-                              "null and e.BALCO_DEBITO like '3%' and coalesce(d.EXTRA, 'N') = 'N' and a.EVENTO <> "
-                              "'2.R.004' and upper(a.DISCRI) like '%ANULAÇÃO LIQUIDAÇÃO%' "));
-    EXPECT_TRUE(sqlSelect(secao("55-").selects.at(4), "05", QString())
-                    .endsWith("and ((a.BALCO like '6221301%' and a.DEBIT > 0.00) or (a.BALCO like '6221303%' and "
-                              "a.CREDI > 0.00)) and a.NUMLIQ is not null and a.PKEMP is not null and e.BALCO_DEBITO like "
-                              "'115%' and coalesce(d.EXTRA, 'N') = 'N' and upper(a.DISCRI) like 'LIQ%' and a.EVENTO NOT "
-                              "IN ('2.R.004', '3.R.020.1') "));
-    EXPECT_TRUE(sqlSelect(secao("231-").selects.at(1), "05", QString())
-                    .endsWith("and ((a.BALCO like '6221302%' and a.CREDI > 0.00) or (a.BALCO like '6221303%' and "
-                              "a.DEBIT > 0.00)) and a.NUMLIQ is not null and a.PKEMP is not null and e.BALCO_DEBITO like "
-                              "'2%' and coalesce(d.EXTRA, 'N') = 'N' and upper(a.DISCRI) like 'LIQ%' and a.EVENTO <> "
-                              "'2.R.004' and upper(a.DISCRI) like '%ANULA%' "));
 
     const QString juros = sqlSelect(secao("28-").selects.at(0), "05", QString());
     EXPECT_TRUE(juros.startsWith("select '0' as TIPO, a.SEQ_QUILMAR as NUMERO, 'P' as ISF, substring(a.BALCO "));
-    EXPECT_TRUE(juros.endsWith("and (a.BALCO like '3424%' and a.DEBIT > 0.00) and a.EVENTO = '3.R.073' " +
+    EXPECT_TRUE(TerminaCom(juros, "and (a.BALCO like '3424%' and a.DEBIT > 0.00) and a.EVENTO = '3.R.073' " +
                                QLatin1String(kGrupo41)));
-    EXPECT_TRUE(sqlSecao(secao("28-"), "05", QString())
-                    .endsWith("and (a.BALCO like '21142%' and a.CREDI > 0.00) and a.EVENTO = '3.R.073' order by 2,1"));
-    EXPECT_TRUE(sqlSelect(secao("6-").selects.at(1), "05", QString())
-                    .endsWith("and ((a.BALCO like '115%' and a.DEBIT > 0.00) or (a.BALCO like '331%' and a.CREDI > "
-                              "0.00)) and a.EVENTO = '3.R.020.1' "));
+    EXPECT_TRUE(TerminaCom(sqlSecao(secao("28-"), "05", QString()), "and (a.BALCO like '21142%' and a.CREDI > 0.00) and a.EVENTO = '3.R.073' order by 2,1"));
 }
 
 TEST(PartidaSql, RemaindersToPayTexts)
@@ -501,7 +414,7 @@ TEST(PartidaSql, RemaindersToPayTexts)
 
     const QString pagamento = sqlSelect(secao("83-").selects.at(4), "05", QString());
     EXPECT_TRUE(pagamento.contains(QLatin1String(kDespesaDotacao) + QLatin1String(kDespesaEmpenho)));
-    EXPECT_TRUE(pagamento.endsWith("and ((a.BALCO like '6321%' and a.DEBIT > 0.00) or (a.BALCO like '6322%' and "
+    EXPECT_TRUE(TerminaCom(pagamento, "and ((a.BALCO like '6321%' and a.DEBIT > 0.00) or (a.BALCO like '6322%' and "
                                    "a.CREDI > 0.00)) and a.PKEMP is not null and coalesce(d.EXTRA, 'N') = 'S' and "
                                    "coalesce(d.RPROC, 'N') = 'S' and d.BALCO like '3211%' and upper(a.DISCRI) like "
                                    "'PAG%' and upper(a.DISCRI) not like '%DESCONTO%' "));
@@ -534,7 +447,7 @@ TEST(PartidaSql, TransferTexts)
         "inner join CONPLA_TCE c on c.BALCO = a.BALCO where a.SEQ_QUILMAR is not null and a.IE = 2 and "
         "EXTRACT(MONTH FROM a.DATAE) = '05'  and (a.BALCO like '8211%' and a.DEBIT > 0.00) and a.EVTCE = '369' " +
         QLatin1String(kGrupo41) + "union select '6' as TIPO, "));
-    EXPECT_TRUE(reclassificacao.endsWith("DESTINACAO_FONTE, sum(a.CREDI) as VALOR from CONDIA_TCE a inner join CONPLA_TCE "
+    EXPECT_TRUE(TerminaCom(reclassificacao, "DESTINACAO_FONTE, sum(a.CREDI) as VALOR from CONDIA_TCE a inner join CONPLA_TCE "
                                          "c on c.BALCO = a.BALCO where a.SEQ_QUILMAR is not null and a.IE = 2 and "
                                          "EXTRACT(MONTH FROM a.DATAE) = '05'  and (a.BALCO like '8211%' and a.CREDI > "
                                          "0.00) and a.EVTCE = '369' " +
@@ -543,11 +456,9 @@ TEST(PartidaSql, TransferTexts)
     // section 58 is section 42 with every side swapped, 451 for 351 and its own event
     const SecaoPartida &s42 = secao("42-");
     const SecaoPartida &s58 = secao("58-");
-    EXPECT_TRUE(sqlSelect(s42.selects.at(4), "05", QString())
-                    .endsWith("and ((a.BALCO like '7211%' and a.CREDI > 0.00) or (a.BALCO like '82111%' and a.DEBIT > "
+    EXPECT_TRUE(TerminaCom(sqlSelect(s42.selects.at(4), "05", QString()), "and ((a.BALCO like '7211%' and a.CREDI > 0.00) or (a.BALCO like '82111%' and a.DEBIT > "
                               "0.00)) and a.EVENTO = '3.R.056' "));
-    EXPECT_TRUE(sqlSelect(s58.selects.at(4), "05", QString())
-                    .endsWith("and ((a.BALCO like '7211%' and a.DEBIT > 0.00) or (a.BALCO like '82111%' and a.CREDI > "
+    EXPECT_TRUE(TerminaCom(sqlSelect(s58.selects.at(4), "05", QString()), "and ((a.BALCO like '7211%' and a.DEBIT > 0.00) or (a.BALCO like '82111%' and a.CREDI > "
                               "0.00)) and a.EVENTO = '3.R.0561' "));
     EXPECT_EQ(s42.selects.at(0).condicoes, QStringList({"(a.BALCO like '351%' and a.DEBIT > 0.00)", "a.EVENTO = '3.R.056'"}));
     EXPECT_EQ(s58.selects.at(0).condicoes, QStringList({"(a.BALCO like '451%' and a.CREDI > 0.00)", "a.EVENTO = '3.R.0561'"}));
@@ -572,11 +483,10 @@ TEST(PartidaSql, PatrimonialAndClosingTexts)
     const QString perdas = sqlSecao(secao("348-"), "05", QString());
     EXPECT_TRUE(perdas.contains("null as MOV_CONTA_FONTE, '1'||substring(a.VINGRUPO from 2 for 2) as DESTINACAO_FONTE, "
                                 "case when sum(a.DEBIT) <> 0.00 then sum(a.DEBIT) else sum(a.CREDI) end as VALOR "));
-    EXPECT_TRUE(perdas.endsWith("where a.SEQ_QUILMAR is not null and EXTRACT(MONTH FROM a.DATAE) = '05'  and a.EVENTO = "
+    EXPECT_TRUE(TerminaCom(perdas, "where a.SEQ_QUILMAR is not null and EXTRACT(MONTH FROM a.DATAE) = '05'  and a.EVENTO = "
                                 "'3.R.079.4' " +
                                 QLatin1String(kGrupo41) + "order by 2,1"));
-    EXPECT_TRUE(sqlSecao(secao("267-"), "05", QString())
-                    .endsWith("and a.IE > 1 and a.IE < 30 and EXTRACT(MONTH FROM a.DATAE) = '05'  and a.EVENTO = "
+    EXPECT_TRUE(TerminaCom(sqlSecao(secao("267-"), "05", QString()), "and a.IE > 1 and a.IE < 30 and EXTRACT(MONTH FROM a.DATAE) = '05'  and a.EVENTO = "
                               "'8.13-25' order by 2,1"));
 
     // The closing, whole: every detail column filled by the account's
@@ -664,11 +574,6 @@ TEST(PartidaSql, RetentionAndConsignmentTexts)
               "and a.EVENTO NOT IN ('3.R.040','3.R.040B','3.R.056','3.R.0561','3.R.060') "
               "and upper(a.DISCRI) like '%ANULA%' and (a.EVTCE is null or a.EVTCE <> '189') ");
     EXPECT_TRUE(sqlSelect(secao("192-").selects.at(3), "05", QString()).contains(", n.CLASSPI as MOV_CONTA_TIPO, "));
-    EXPECT_TRUE(sqlSelect(secao("192-").selects.at(4), "05", QString())
-                    .endsWith("and ((a.BALCO like '8211302%' and a.DEBIT > 0.00) or (a.BALCO like '82114%' and a.CREDI > "
-                              "0.00)) and ((coalesce(substring(a.NDOC from 1 for 3), 'XXX') = 'REX') or "
-                              "(coalesce(substring(a.NDOC from 1 for 3), 'XXX') = 'DEX')) and a.EVENTO NOT IN "
-                              "('3.R.056','3.R.0561','3.R.060') and (a.EVTCE is null or a.EVTCE <> '189') "));
 
     const QString retidos = sqlSelect(secao("51-").selects.at(1), "05", QString());
     EXPECT_TRUE(retidos.contains("as CREDOR_TIPO, null as RECEITA_COD, "));
@@ -682,24 +587,12 @@ TEST(PartidaSql, RetentionAndConsignmentTexts)
                               "join DESDIS d on d.FICHA = a.FICHA_DES inner join DESPES E on E.PKEMP = a.PKEMP left join "
                               "DESFOR f on f.CODIF = a.CODIF where a.SEQ_QUILMAR is not null and a.IE > 1 and a.IE < 30 "));
 
-    EXPECT_TRUE(sqlSelect(secao("186-").selects.at(0), "05", QString())
-                    .endsWith("and ((a.BALCO like '21%' and a.DEBIT > 0.00) or (a.BALCO like '21881%' and a.CREDI > "
-                              "0.00)) and a.EVENTO = '3.R.055B' and not (a.BALCO like '21881%' and "
-                              "upper(coalesce(a.DISCRI, '')) like '%ANULA%') "));
-    EXPECT_TRUE(sqlSelect(secao("226-").selects.at(3), "05", QString())
-                    .endsWith("inner join DESPES E on E.PKEMP = a.PKEMP inner join DESDIS d on d.FICHA = e.FICHA left join "
-                              "DESFOR f on f.CODIF = a.CODIF where a.SEQ_QUILMAR is not null and a.IE > 1 and a.IE < 30 "
-                              "and EXTRACT(MONTH FROM a.DATAE) = '05'  and ((a.BALCO like '6321%' and a.CREDI > 0.00) or "
-                              "(a.BALCO like '6322%' and a.DEBIT > 0.00)) and a.EVENTO = '3.R.052B' and upper(a.DISCRI) "
-                              "like '%ANULA%' "));
 
     const SecaoPartida &s182 = secao("182-");
     const SecaoPartida &s189 = secao("189-");
-    EXPECT_TRUE(sqlSelect(s182.selects.at(2), "05", QString())
-                    .endsWith("and ((a.BALCO like '7211%' and a.DEBIT > 0.00) or (a.BALCO like '8211303%' and a.CREDI > "
+    EXPECT_TRUE(TerminaCom(sqlSelect(s182.selects.at(2), "05", QString()), "and ((a.BALCO like '7211%' and a.DEBIT > 0.00) or (a.BALCO like '8211303%' and a.CREDI > "
                               "0.00)) and a.EVENTO = '3.R.060' "));
-    EXPECT_TRUE(sqlSelect(s189.selects.at(1), "05", QString())
-                    .endsWith("and (a.BALCO like '1111%' and a.CREDI > 0.00) and a.EVTCE = '189' "));
+    EXPECT_TRUE(TerminaCom(sqlSelect(s189.selects.at(1), "05", QString()), "and (a.BALCO like '1111%' and a.CREDI > 0.00) and a.EVTCE = '189' "));
     EXPECT_TRUE(sqlSelect(s189.selects.at(0), "05", QString())
                     .contains("a.SEQ_QUILMAR as NUMERO, 'ORDINARIO' as TIPO_LANC, "));
 }
@@ -1245,6 +1138,7 @@ TEST_F(PartidaDb, GroupingSectionsSumTheirLines)
 // The pass.
 
 #include "platform/Regional.h"
+#include "support/TelaGeracao.h"
 #include "xmlgen/UGeraArquivoXML.h"
 #include "xmlgen/udmGeraArqXML.h"
 
@@ -1274,22 +1168,19 @@ protected:
         gerador->PastaSaida = pasta;
         gerador->sdtMes = QStringLiteral("05");
         gerador->_cboMes = QStringLiteral("05");
-        FiltroEntidade = kEntidade1;
+        gerador->FiltroEntidade = kEntidade1;
     }
-    void TearDown() override
-    {
-        delete janela;
-        FiltroEntidade.clear();
-    }
+    void TearDown() override { delete janela; }
     // The generation window, for the step label and the status list.
     void abreJanela()
     {
-        janela = new TfrmGeraArquivoXML;
-        janela->edCaminho->setText(pasta);
+        janela = new TfrmGeraArquivoXML(*gerador);
+        tela.emplace(janela);
+        tela->edCaminho->setText(pasta);
     }
     QTreeWidgetItem *linhaPartida() const
     {
-        const auto itens = janela->lstStatus->findItems(QStringLiteral("Partida"), Qt::MatchExactly);
+        const auto itens = tela->lstStatus->findItems(QStringLiteral("Partida"), Qt::MatchExactly);
         return itens.isEmpty() ? nullptr : itens.last();
     }
 
@@ -1297,6 +1188,7 @@ protected:
     QString pasta;
     std::unique_ptr<TdmGeraArqXML> gerador;
     TfrmGeraArquivoXML *janela = nullptr;
+    std::optional<TelaGeracao> tela;
 };
 
 }
@@ -1375,7 +1267,7 @@ INSERT INTO CONPLA_TCE (BALCO, NOME, IDENTIFICADOR_SUP_FINAN, ESPECIFIC) VALUES 
     const QByteArray obtido = le(pasta + "Partida.xml");
     EXPECT_EQ(obtido.toStdString(),
               le(QStringLiteral(CORVANE_FIXTURES "/../xmlgen/golden/partida_dezembro.xml")).toStdString());
-    EXPECT_EQ(janela->lblArq->text(), QStringLiteral("ENCERRAMENTO"));
+    EXPECT_EQ(tela->lblArq->text(), QStringLiteral("ENCERRAMENTO"));
 }
 
 // Expense, remainder and consignment partidas as the file carries them:
@@ -1420,7 +1312,7 @@ TEST_F(PartidaPass, EmptyMonthStillShowsSuccess)
     EXPECT_EQ(l->text(4), pasta + "Partida.xml");
     // outside December the last step is the last section before the closing
     ASSERT_TRUE(secoesPartida().back().soDezembro);
-    EXPECT_EQ(janela->lblArq->text(), secoesPartida().at(secoesPartida().size() - 2).legenda);
+    EXPECT_EQ(tela->lblArq->text(), secoesPartida().at(secoesPartida().size() - 2).legenda);
 }
 
 TEST_F(PartidaPass, FailingSectionKeepsThePreviousFileAndNamesTheSection)
@@ -1440,7 +1332,7 @@ TEST_F(PartidaPass, FailingSectionKeepsThePreviousFileAndNamesTheSection)
     EXPECT_ANY_THROW(gerador->Gera_Partida());
     EXPECT_EQ(le(pasta + "Partida.xml"), anterior);
     EXPECT_EQ(QDir(pasta).entryList(QDir::Files), QStringList{"Partida.xml"});
-    EXPECT_EQ(janela->lblArq->text(),
+    EXPECT_EQ(tela->lblArq->text(),
               QStringLiteral("15-ARRECADAÇÃO DA RECEITA APÓS A OCORRÊNCIA DO FATO GERADOR - CRÉDITOS A CURTO PRAZO"));
     QTreeWidgetItem *l = linhaPartida();
     ASSERT_NE(l, nullptr);

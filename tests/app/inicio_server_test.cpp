@@ -4,7 +4,7 @@
 #include "platform/FbScript.h"
 #include "platform/Paths.h"
 #include "shell/BaseDados.h"
-#include "shell/Corvane.h"
+#include "app/Corvane.h"
 #include "support/MessageRecorder.h"
 
 #include <QDir>
@@ -63,11 +63,12 @@ TEST(InicioServidor, OpensBothDatabasesThroughTheServer)
     plat::setProgramPath(dir + QStringLiteral("corvane"));
 
     MessageRecorder rec;
-    EXPECT_TRUE(IniciaAplicacao(nullptr)) << rec.texts().join(QLatin1Char('|')).toStdString();
+    TModulos modulos;
+    EXPECT_TRUE(IniciaAplicacao(nullptr, modulos)) << rec.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join(QLatin1Char('|')).toStdString();
     ASSERT_NE(dm, nullptr);
     EXPECT_EQ(dm->Conexao.database(), host + QLatin1Char(':') + dir + QStringLiteral("ARQ2019/Tavrik2019.FDB"));
     EXPECT_NE(dm->PCASP_OBJ, nullptr);
-    FinalizaAplicacao();
+    FinalizaAplicacao(modulos);
     plat::setProgramPath(QString());
 }

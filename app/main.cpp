@@ -1,6 +1,6 @@
 #include "shell/BaseDados.h"
-#include "shell/Corvane.h"
-#include "shell/PrincipalCorvane.h"
+#include "app/Corvane.h"
+#include "app/PrincipalCorvane.h"
 #include "shell/uAppException.h"
 
 #include <QPointer>
@@ -10,9 +10,10 @@ int main(int argc, char **argv)
     TApplication app(argc, argv);
     int codigo = 0;
     QPointer<TFrmPrincipalCorvane> principal;
+    TModulos modulos;
     try {
-        if (IniciaAplicacao(&app)) {
-            principal = new TFrmPrincipalCorvane();
+        if (IniciaAplicacao(&app, modulos)) {
+            principal = new TFrmPrincipalCorvane(modulos);
             principal->setAttribute(Qt::WA_DeleteOnClose);
             principal->show();
             codigo = app.exec();
@@ -22,6 +23,6 @@ int main(int argc, char **argv)
     }
     // the main window goes before the data modules, however the program ended
     delete principal.data();
-    FinalizaAplicacao();
+    FinalizaAplicacao(modulos);
     return codigo;
 }

@@ -1,4 +1,4 @@
-#include "shell/Corvane.h"
+#include "app/Corvane.h"
 
 #include "shell/BaseDados.h"
 #include "shell/UImg.h"
@@ -8,7 +8,7 @@
 
 #include <QApplication>
 
-bool IniciaAplicacao(QObject *owner)
+bool IniciaAplicacao(QObject *owner, TModulos &modulos)
 {
     // the application title; as the name (not the display name) it does not
     // get appended to every window caption
@@ -16,8 +16,8 @@ bool IniciaAplicacao(QObject *owner)
     dm = new Tdm(owner);
     dm->DataModuleCreate();
     DMImg = new TDMImg(owner);
-    dmGeraArqXML = new TdmGeraArqXML(dm->Conexao, owner);
-    dm_Config = new Tdm_Config(dm->Conexao, owner);
+    modulos.dmGeraArqXML = new TdmGeraArqXML(dm->Conexao, owner);
+    modulos.dm_Config = new Tdm_Config(dm->Conexao, owner);
     bool passou = false;
     try {
         passou = dm->VerificaVersaoBanco(true);
@@ -32,12 +32,12 @@ bool IniciaAplicacao(QObject *owner)
     return passou;
 }
 
-void FinalizaAplicacao()
+void FinalizaAplicacao(TModulos &modulos)
 {
-    delete dm_Config;
-    dm_Config = nullptr;
-    delete dmGeraArqXML;
-    dmGeraArqXML = nullptr;
+    delete modulos.dm_Config;
+    modulos.dm_Config = nullptr;
+    delete modulos.dmGeraArqXML;
+    modulos.dmGeraArqXML = nullptr;
     delete DMImg;
     DMImg = nullptr;
     delete dm;

@@ -1,7 +1,7 @@
 #include "platform/Paths.h"
 #include "platform/Regional.h"
 #include "shell/BaseDados.h"
-#include "shell/PrincipalCorvane.h"
+#include "app/PrincipalCorvane.h"
 #include "support/FixtureDb.h"
 
 #include <QApplication>
@@ -46,8 +46,8 @@ protected:
         gerarSalvo = TFrmPrincipalCorvane::CriaGeraArquivoXML;
         configSalvo = TFrmPrincipalCorvane::CriaConfig;
         terminaSalvo = TFrmPrincipalCorvane::TerminaPrograma;
-        TFrmPrincipalCorvane::CriaGeraArquivoXML = [this] { return nova(QStringLiteral("gerar")); };
-        TFrmPrincipalCorvane::CriaConfig = [this] { return nova(QStringLiteral("config")); };
+        TFrmPrincipalCorvane::CriaGeraArquivoXML = [this](const TModulos &) { return nova(QStringLiteral("gerar")); };
+        TFrmPrincipalCorvane::CriaConfig = [this](const TModulos &) { return nova(QStringLiteral("config")); };
         TFrmPrincipalCorvane::TerminaPrograma = [this] { ++terminou; };
     }
     void TearDown() override

@@ -1,6 +1,6 @@
 #include "platform/Paths.h"
 #include "shell/BaseDados.h"
-#include "shell/Corvane.h"
+#include "app/Corvane.h"
 #include "shell/uAppException.h"
 #include "support/AplicacaoDeTeste.h"
 #include "support/FixtureDb.h"
@@ -35,10 +35,11 @@ struct Instalacao {
     }
     ~Instalacao()
     {
-        FinalizaAplicacao();
+        FinalizaAplicacao(modulos);
         plat::setProgramPath(QString());
     }
     FixtureDb fx;
+    TModulos modulos;
 };
 
 const QString kAtencao = QStringLiteral("Atenção");
@@ -68,7 +69,7 @@ TEST(Inicio, SchemaGate)
     for (const Caso &c : casos) {
         Instalacao inst(c.script, c.linha);
         MessageRecorder rec;
-        EXPECT_EQ(IniciaAplicacao(nullptr), c.passa) << c.script.toString().toStdString() << rec.texts().join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(IniciaAplicacao(nullptr, inst.modulos), c.passa) << c.script.toString().toStdString() << rec.texts().join(QStringLiteral(" / ")).toStdString();
         ASSERT_NE(dm, nullptr);
         EXPECT_NE(dm->PCASP_OBJ, nullptr);
         EXPECT_EQ(dm->qrCliente.fieldByName(QStringLiteral("clnt1")).asString(), QStringLiteral("MUNICIPIO"));
@@ -106,7 +107,7 @@ TEST(Inicio, FatalMessagesEndTheProgramAfterOneMessage)
         if (c.removePcasp)
             ASSERT_TRUE(QFile::remove(inst.fx.pcaspPath()));
         MessageRecorder rec;
-        EXPECT_THROW(IniciaAplicacao(nullptr), ProgramEnd) << c.nome;
+        EXPECT_THROW(IniciaAplicacao(nullptr, inst.modulos), ProgramEnd) << c.nome;
         ASSERT_EQ(rec.messages.size(), 1) << c.nome;
         EXPECT_EQ(rec.messages[0].caption, QStringLiteral("Erro na Base de Dados"));
         EXPECT_EQ(rec.messages[0].icon, plat::MsgIcon::Error);
@@ -149,7 +150,7 @@ TEST(Inicio, FailingClassificationObjectIsReportedAndStartUpGoesOn)
         c.execute(QStringLiteral("DROP TABLE ESTADOS_PCASP"));
     }
     MessageRecorder rec;
-    EXPECT_TRUE(IniciaAplicacao(nullptr));
+    EXPECT_TRUE(IniciaAplicacao(nullptr, inst.modulos));
     EXPECT_EQ(dm->PCASP_OBJ, nullptr);
     ASSERT_EQ(rec.messages.size(), 1);
     EXPECT_TRUE(rec.messages[0].text.contains(QStringLiteral("ESTADOS_PCASP"))) << rec.messages[0].text.toStdString();
@@ -169,7 +170,7 @@ TEST(Inicio, DatabasesInAnAccentedFolderNamedByAConfigurationSavedAsUtf8)
     ini.close();
 
     MessageRecorder rec;
-    EXPECT_TRUE(IniciaAplicacao(nullptr)) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(IniciaAplicacao(nullptr, inst.modulos)) << rec.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(rec.messages.isEmpty());
     EXPECT_EQ(dm->Conexao.database(), pasta + QStringLiteral("ARQ2024/Tavrik2024.FDB"));
 }
@@ -178,7 +179,7 @@ TEST(Inicio, ConnectionLostWhereNobodyToldTheUserIsToldByTheNextAction)
 {
     Instalacao inst(11000);
     MessageRecorder rec;
-    ASSERT_TRUE(IniciaAplicacao(nullptr));
+    ASSERT_TRUE(IniciaAplicacao(nullptr, inst.modulos));
     const auto perdeConexao = [&] {
         dm->cdsAUX.close();
         dm->cdsAUX.setCommandText(QStringLiteral("SELECT CURRENT_CONNECTION AS ID FROM RDB$DATABASE"));

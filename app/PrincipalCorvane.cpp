@@ -1,4 +1,4 @@
-#include "shell/PrincipalCorvane.h"
+#include "app/PrincipalCorvane.h"
 
 #include "components/EFocCol.h"
 #include "components/EXPStyle.h"
@@ -36,13 +36,13 @@
 
 TFrmPrincipalCorvane *FrmPrincipalCorvane = nullptr;
 
-TFrmPrincipalCorvane::FabricaJanela TFrmPrincipalCorvane::CriaGeraArquivoXML = [] {
-    frmGeraArquivoXML = new TfrmGeraArquivoXML(nullptr);
+TFrmPrincipalCorvane::FabricaJanela TFrmPrincipalCorvane::CriaGeraArquivoXML = [](const TModulos &m) {
+    frmGeraArquivoXML = new TfrmGeraArquivoXML(*m.dmGeraArqXML, nullptr);
     return static_cast<QWidget *>(frmGeraArquivoXML);
 };
 
-TFrmPrincipalCorvane::FabricaJanela TFrmPrincipalCorvane::CriaConfig = [] {
-    FrmConfig = new TFrmConfig(nullptr);
+TFrmPrincipalCorvane::FabricaJanela TFrmPrincipalCorvane::CriaConfig = [](const TModulos &m) {
+    FrmConfig = new TFrmConfig(*m.dm_Config, nullptr);
     return static_cast<QWidget *>(FrmConfig);
 };
 
@@ -166,7 +166,8 @@ struct TravaAtualizacao {
 };
 }
 
-TFrmPrincipalCorvane::TFrmPrincipalCorvane(QWidget *owner) : QMainWindow(owner)
+TFrmPrincipalCorvane::TFrmPrincipalCorvane(const TModulos &modulos, QWidget *owner)
+    : QMainWindow(owner), modulos_(modulos)
 {
     FrmPrincipalCorvane = this;
     setObjectName(QStringLiteral("FrmPrincipalCorvane"));
@@ -454,7 +455,7 @@ void TFrmPrincipalCorvane::abreJanelaTarefa(const FabricaJanela &fabrica)
     if (!fechaJanelaAtiva())
         return;
     TravaAtualizacao trava(this);
-    QWidget *w = fabrica();
+    QWidget *w = fabrica(modulos_);
     Qt::WindowFlags flags;
     if (w->windowFlags().testFlag(Qt::CustomizeWindowHint))
         flags = w->windowFlags() & ~Qt::WindowType_Mask;

@@ -1,4 +1,4 @@
-#include "xmlgen/ContaCorrente.h"
+#include "xmlgen/PartidaLayouts.h"
 
 #include "shell/Funcoes.h"
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "app/Corvane.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
@@ -24,13 +26,14 @@ class TEvXPStyle;
 class TFrmPrincipalCorvane : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TFrmPrincipalCorvane(QWidget *owner = nullptr);
+    // The task windows get their data modules from `modulos`.
+    explicit TFrmPrincipalCorvane(const TModulos &modulos = {}, QWidget *owner = nullptr);
     ~TFrmPrincipalCorvane() override;
 
-    // How the task windows are created (a window with no parent; the frame
-    // makes it its child). Defaults: the generation window and the
-    // configuration window. Tests put fakes here.
-    using FabricaJanela = std::function<QWidget *()>;
+    // How the task windows are created from the data modules (a window
+    // with no parent; the frame makes it its child). Defaults: the
+    // generation window and the configuration window. Tests put fakes here.
+    using FabricaJanela = std::function<QWidget *(const TModulos &)>;
     static FabricaJanela CriaGeraArquivoXML;
     static FabricaJanela CriaConfig;
     // What "Sair" without a task window does: ends the program (tests
@@ -98,6 +101,7 @@ private:
     // frame closing); a close the user asks of the task window otherwise
     // only minimises a window that does not free itself.
     bool fechandoPeloQuadro_ = false;
+    TModulos modulos_;
 };
 
 extern TFrmPrincipalCorvane *FrmPrincipalCorvane;
