@@ -23,6 +23,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QStyle>
+#include <QStyleOptionProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -104,6 +106,75 @@ void Zera(QProgressBar *b)
     b->setRange(0, 1);
     b->setValue(0);
 }
+} // namespace
+
+// The row bar of a pass advances once per row. QProgressBar::setValue paints
+// on the spot whenever the new value shows, which on a long month is most of
+// what the window adds to a run. This bar counts every step but moves only
+// when the count would show (by the same measure the bar itself uses: a
+// chunk's worth of its groove, or the last part), and then leaves the paint
+// to the pass of message processing that follows the step.
+class TBarraPartes : public QProgressBar {
+public:
+    using QProgressBar::QProgressBar;
+
+    // `total` parts, none complete; no parts at all shows an empty bar.
+    void Inicia(int total)
+    {
+        feitas_ = 0;
+        if (total > 0) {
+            setRange(0, total);
+            setValue(0);
+        } else {
+            Zera(this);
+        }
+        CalculaPasso();
+    }
+
+    // One part more, shown when it changes what the bar shows.
+    void Avanca()
+    {
+        if (feitas_ >= maximum())
+            return;
+        ++feitas_;
+        if (feitas_ - value() >= passo_ || feitas_ == maximum())
+            Mostra();
+    }
+
+    // Brings the bar to the parts counted so far (a run that stops midway).
+    void Mostra()
+    {
+        if (feitas_ == value())
+            return;
+        setUpdatesEnabled(false);
+        setValue(feitas_);
+        setUpdatesEnabled(true); // schedules the paint instead of painting now
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QProgressBar::resizeEvent(e);
+        CalculaPasso();
+    }
+
+private:
+    // The fewest parts that move the bar by one chunk of its groove.
+    void CalculaPasso()
+    {
+        QStyleOptionProgressBar opt;
+        initStyleOption(&opt);
+        const qint64 chunk = std::max(1, style()->pixelMetric(QStyle::PM_ProgressBarChunkWidth, &opt, this));
+        const qint64 sulco = style()->subElementRect(QStyle::SE_ProgressBarGroove, &opt, this).width();
+        const qint64 total = qint64(maximum()) - minimum();
+        passo_ = sulco > 0 ? int(std::min<qint64>(chunk * total / sulco + 1, std::max<qint64>(total, 1))) : 1;
+    }
+
+    int feitas_ = 0;
+    int passo_ = 1;
+};
+
+namespace {
 
 void Protegido(const std::function<void()> &f)
 {
@@ -194,11 +265,11 @@ TfrmGeraArquivoXML::TfrmGeraArquivoXML(TdmGeraArqXML &geracao, QWidget *parent) 
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblArq = new QLabel(this);
     lblArq->setObjectName(QStringLiteral("lblArq"));
-    GParte = new QProgressBar(this);
+    GParte = new TBarraPartes(this);
     GParte->setObjectName(QStringLiteral("GParte"));
     GTodos = new QProgressBar(this);
     GTodos->setObjectName(QStringLiteral("GTodos"));
-    for (QProgressBar *b : {GParte, GTodos}) {
+    for (QProgressBar *b : {static_cast<QProgressBar *>(GParte), GTodos}) {
         b->setRange(0, 1);
         b->setValue(0);
         b->setTextVisible(false);
@@ -498,19 +569,13 @@ void TfrmGeraArquivoXML::Etapa(const QString &legenda)
 
 void TfrmGeraArquivoXML::Partes(int total)
 {
-    if (total > 0) {
-        GParte->setRange(0, total);
-        GParte->setValue(0);
-    } else {
-        Zera(GParte);
-    }
+    GParte->Inicia(total);
     repaint();
 }
 
 void TfrmGeraArquivoXML::ParteConcluida()
 {
-    if (GParte->value() < GParte->maximum())
-        GParte->setValue(GParte->value() + 1);
+    GParte->Avanca();
 }
 
 void TfrmGeraArquivoXML::ArquivosConcluidos(int arquivos)
@@ -546,13 +611,14 @@ void TfrmGeraArquivoXML::StatusArquivo(const TStatusArquivo &status)
 
 void TfrmGeraArquivoXML::FimGeracao()
 {
-    Zera(GParte);
+    GParte->Inicia(0);
     Zera(GTodos);
     lblArq->setText(QStringLiteral("ARQUIVOS GERADOS."));
 }
 
 void TfrmGeraArquivoXML::ErroGeracao(const QString &etapa)
 {
+    GParte->Mostra();
     CorDoRotulo(lblArq, Qt::red);
     lblArq->setText(QStringLiteral("ATENÇÃO: OCORREU ERRO AO GERAR O ARQUIVO: ") + etapa);
 }

@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
+class TBarraPartes;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -85,7 +86,7 @@ private:
     QPushButton *btnAbrir;
     QLabel *lblStatus;
     QLabel *lblArq;
-    QProgressBar *GParte;
+    TBarraPartes *GParte;
     QProgressBar *GTodos;
     QPushButton *btnGeraArq;
     QPushButton *BitParar;

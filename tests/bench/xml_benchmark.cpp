@@ -15,7 +15,10 @@
 // each step: min and median time, the ratio of each to the engine's, and the
 // step's own peak memory (the high-water mark is reset before each step).
 //
-//   xml_benchmark [copies] [rounds]    (defaults: 470 copies, 5 rounds)
+//   xml_benchmark [copies] [rounds] [steps]   (defaults: 470 copies, 5 rounds, all steps)
+//
+// steps: a comma-separated list of engine, fetch, window, module, to
+// profile one of them alone.
 //
 // 470 copies give about 36k journal lines in the month, 1850 about 140k.
 #include "platform/Cp1252.h"
@@ -45,6 +48,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <firebird/Interface.h>
 #include <functional>
 #include <vector>
@@ -132,7 +136,8 @@ double mediana(std::vector<double> v)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // QT_QPA_PLATFORM=xcb measures a real X server
     QTemporaryDir lock;
     qputenv("FIREBIRD_LOCK", lock.path().toLocal8Bit());
     QApplication app(argc, argv);
@@ -218,6 +223,13 @@ int main(int argc, char **argv)
                           dm.Gera_Partida();
                       }});
 
+    // A third argument keeps only the steps it names (for a profiler).
+    if (argc > 3) {
+        const QStringList quais = QString::fromLocal8Bit(argv[3]).split(QLatin1Char(','));
+        std::erase_if(passos, [&](const Passo &p) {
+            return !quais.contains(QString::fromLatin1(p.nome).section(QLatin1Char(' '), 0, 0));
+        });
+    }
     for (int r = 0; r < rodadas; ++r) {
         for (Passo &p : passos) {
             zeraPico();
@@ -232,13 +244,15 @@ int main(int argc, char **argv)
         }
     }
 
-    const double motorMin = *std::min_element(passos[0].tempos.begin(), passos[0].tempos.end());
-    const double motorMed = mediana(passos[0].tempos);
+    // Ratios need the engine's step; without it they read as 0.
+    const bool comMotor = !passos.empty() && std::strncmp(passos[0].nome, "engine", 6) == 0;
+    const double motorMin = comMotor ? *std::min_element(passos[0].tempos.begin(), passos[0].tempos.end()) : 0;
+    const double motorMed = comMotor ? mediana(passos[0].tempos) : 0;
     std::printf("%d measured rounds after one warm-up\n", rodadas - 1);
     std::printf("%-16s %8s %8s %8s %8s %12s\n", "step", "min s", "median s", "min x", "median x", "peak +KiB");
     for (const Passo &p : passos) {
         const double mn = *std::min_element(p.tempos.begin(), p.tempos.end()), md = mediana(p.tempos);
-        std::printf("%-16s %8.2f %8.2f %8.3f %8.3f %12ld\n", p.nome, mn, md, mn / motorMin, md / motorMed, p.picoKb);
+        std::printf("%-16s %8.2f %8.2f %8.3f %8.3f %12ld\n", p.nome, mn, md, comMotor ? mn / motorMin : 0, comMotor ? md / motorMed : 0, p.picoKb);
     }
     const auto tam = [&](const char *n) {
         return QFileInfo(saidaModulo.filePath(QString::fromLatin1(n))).size() / 1024;
