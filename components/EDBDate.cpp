@@ -680,9 +680,13 @@ void TEvUpDown::paintEvent(QPaintEvent *)
     QPainter p(this);
     const int half = width() / 2;
     const QRect parts[2] = {QRect(0, 0, half, height()), QRect(half, 0, width() - half, height())};
+    // the buttons keep the colours of buttons: the month panel they sit on
+    // has light text on a dark face, which would hide the arrows
+    const QPalette pal = QApplication::palette(this);
     for (int i = 0; i < 2; ++i) {
         QStyleOptionToolButton opt;
         opt.initFrom(this);
+        opt.palette = pal;
         opt.rect = parts[i];
         opt.state |= QStyle::State_Raised;
         if (FDown == (i == 0 ? -1 : 1))
@@ -690,6 +694,7 @@ void TEvUpDown::paintEvent(QPaintEvent *)
         style()->drawPrimitive(QStyle::PE_PanelButtonTool, &opt, &p, this);
         QStyleOption arrow;
         arrow.initFrom(this);
+        arrow.palette = pal;
         arrow.rect = parts[i].adjusted(2, 2, -2, -2);
         style()->drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowLeft : QStyle::PE_IndicatorArrowRight, &arrow, &p,
                                this);
