@@ -31,7 +31,7 @@
 
 namespace {
 
-// A colour written the old way, $00BBGGRR.
+// A colour as the stored settings write it, $00BBGGRR.
 constexpr QRgb tc(quint32 c)
 {
     return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
