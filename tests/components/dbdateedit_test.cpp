@@ -158,6 +158,14 @@ protected:
         window.reset();
     }
     void link() { edit->SetField(&field); }
+    // The calendar opened on a linked edit holding 31 March 2026.
+    TFrmDBDateEdCal *calendar()
+    {
+        field.value = QDate(2026, 3, 31);
+        link();
+        edit->ShowCalendar();
+        return FrmDBDateEdCal;
+    }
 
     RegionalAndToday setting;
     FakeField field;
@@ -341,10 +349,7 @@ TEST_F(DateEditTest, KeyCOpensTheCalendarOnTheEditsDate)
 
 TEST_F(DateEditTest, CalendarGridMovesAndChoice)
 {
-    field.value = QDate(2026, 3, 31);
-    link();
-    edit->ShowCalendar();
-    TFrmDBDateEdCal *cal = FrmDBDateEdCal;
+    TFrmDBDateEdCal *cal = calendar();
     ASSERT_NE(cal, nullptr);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
@@ -446,10 +451,7 @@ TEST(CalendarPlacement, BelowTheEditOrAboveAndRightAligned)
 
 TEST_F(DateEditTest, CalendarWeekdaysAndArrowsStayReadable)
 {
-    field.value = QDate(2026, 3, 31);
-    link();
-    edit->ShowCalendar();
-    TFrmDBDateEdCal *cal = FrmDBDateEdCal;
+    TFrmDBDateEdCal *cal = calendar();
     ASSERT_NE(cal, nullptr);
 
     // in the window's own font and in a wider one that stands in for it,
