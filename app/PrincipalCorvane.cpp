@@ -192,7 +192,8 @@ TFrmPrincipalCorvane::TFrmPrincipalCorvane(const TModulos &modulos, QWidget *own
     Image1 = new QLabel(Panel14);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPixmap(banner());
-    Image1->setScaledContents(true);
+    // the picture fills its panel at its own size: the rest stays black
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto *l14 = new QVBoxLayout(Panel14);
     l14->setContentsMargins(0, 0, 0, 0);
     l14->addWidget(Image1);
@@ -317,16 +318,23 @@ TFrmPrincipalCorvane::TFrmPrincipalCorvane(const TModulos &modulos, QWidget *own
     vb->addWidget(corpo, 1);
     setCentralWidget(central);
 
-    // status bar: year, client, version, user
+    // status bar: year, client, version, user; the last panel runs to the
+    // bar's right edge, its width is only its least
     const int larguras[4] = {108, 360, 110, 40};
     for (int i = 0; i < 4; ++i) {
         PainelStatus[i] = new QLabel(statusBar());
         PainelStatus[i]->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
         PainelStatus[i]->setAlignment(Qt::AlignCenter);
-        PainelStatus[i]->setFixedWidth(larguras[i]);
         PainelStatus[i]->setFrameShape(QFrame::Panel);
         PainelStatus[i]->setFrameShadow(QFrame::Sunken);
-        statusBar()->addWidget(PainelStatus[i]);
+        if (i < 3) {
+            PainelStatus[i]->setFixedWidth(larguras[i]);
+            statusBar()->addWidget(PainelStatus[i]);
+        } else {
+            PainelStatus[i]->setMinimumWidth(larguras[i]);
+            PainelStatus[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            statusBar()->addWidget(PainelStatus[i], 1);
+        }
     }
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
 

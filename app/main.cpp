@@ -3,16 +3,24 @@
 #include "app/PrincipalCorvane.h"
 #include "shell/uAppException.h"
 
+#include "platform/Fonts.h"
+#include "platform/TermSignal.h"
+
 #include <QPointer>
 
 int main(int argc, char **argv)
 {
     TApplication app(argc, argv);
+    plat::registerWindowsFonts();
     int codigo = 0;
     QPointer<TFrmPrincipalCorvane> principal;
     TModulos modulos;
     try {
         if (IniciaAplicacao(&app, modulos)) {
+            // a logout or a kill ends the program as "Sair" does: the event
+            // loop ends (a run going on finishes first) and the databases
+            // are detached below
+            plat::onTerminationSignal(&app, [] { QCoreApplication::exit(0); });
             principal = new TFrmPrincipalCorvane(modulos);
             principal->setAttribute(Qt::WA_DeleteOnClose);
             principal->show();

@@ -680,9 +680,13 @@ void TEvUpDown::paintEvent(QPaintEvent *)
     QPainter p(this);
     const int half = width() / 2;
     const QRect parts[2] = {QRect(0, 0, half, height()), QRect(half, 0, width() - half, height())};
+    // the buttons keep the colours of buttons: the month panel they sit on
+    // has light text on a dark face, which would hide the arrows
+    const QPalette pal = QApplication::palette(this);
     for (int i = 0; i < 2; ++i) {
         QStyleOptionToolButton opt;
         opt.initFrom(this);
+        opt.palette = pal;
         opt.rect = parts[i];
         opt.state |= QStyle::State_Raised;
         if (FDown == (i == 0 ? -1 : 1))
@@ -690,6 +694,7 @@ void TEvUpDown::paintEvent(QPaintEvent *)
         style()->drawPrimitive(QStyle::PE_PanelButtonTool, &opt, &p, this);
         QStyleOption arrow;
         arrow.initFrom(this);
+        arrow.palette = pal;
         arrow.rect = parts[i].adjusted(2, 2, -2, -2);
         style()->drawPrimitive(i == 0 ? QStyle::PE_IndicatorArrowLeft : QStyle::PE_IndicatorArrowRight, &arrow, &p,
                                this);
@@ -737,6 +742,40 @@ public:
 private:
     TFrmDBDateEdCal *cal_;
 };
+
+// The weekday row: each name centred in its whole column, in the active
+// caption colour on the button face, with a line under the row. A name
+// wider than its column (a wider font than the one the window is laid out
+// for) loses its abbreviation point first, so that "qua." and "qui." stay
+// apart instead of both ending in an ellipsis.
+class WeekdayHeader : public QHeaderView {
+public:
+    explicit WeekdayHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    void paintSection(QPainter *p, const QRect &rect, int logicalIndex) const override
+    {
+        const QPalette &pal = palette();
+        p->save();
+        p->fillRect(rect, pal.color(QPalette::Button));
+        p->setPen(pal.color(QPalette::Active, QPalette::Highlight));
+        p->drawLine(rect.bottomLeft(), rect.bottomRight());
+        p->setFont(font());
+        const QString name = model()->headerData(logicalIndex, orientation()).toString();
+        p->drawText(rect, Qt::AlignCenter, TFrmDBDateEdCal::WeekdayCaption(name, fontMetrics(), rect.width()));
+        p->restore();
+    }
+};
+}
+
+QString TFrmDBDateEdCal::WeekdayCaption(const QString &name, const QFontMetrics &fm, int width)
+{
+    if (fm.horizontalAdvance(name) <= width)
+        return name;
+    QString shorter = name;
+    if (shorter.endsWith(QLatin1Char('.')))
+        shorter.chop(1);
+    return fm.elidedText(shorter, Qt::ElideRight, width);
 }
 
 TFrmDBDateEdCal::TFrmDBDateEdCal(QWidget *parent) : QWidget(parent, Qt::Popup)
@@ -748,9 +787,7 @@ TFrmDBDateEdCal::TFrmDBDateEdCal(QWidget *parent) : QWidget(parent, Qt::Popup)
     pal.setColor(QPalette::Window, QColor(0x00, 0x00, 0x40));
     setPalette(pal);
     setAutoFillBackground(true);
-    QFont f = font();
-    f.setPointSize(8);
-    setFont(f);
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
 
     auto *back = new QFrame(this);
     back->setObjectName(QStringLiteral("PanBack"));
@@ -791,6 +828,7 @@ TFrmDBDateEdCal::TFrmDBDateEdCal(QWidget *parent) : QWidget(parent, Qt::Popup)
     StrGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StrGrid->setTabKeyNavigation(true);
     StrGrid->setItemDelegate(new DayDelegate(this));
+    StrGrid->setHorizontalHeader(new WeekdayHeader(StrGrid));
     StrGrid->verticalHeader()->hide();
     StrGrid->verticalHeader()->setMinimumSectionSize(1);
     StrGrid->verticalHeader()->setDefaultSectionSize(15);
@@ -802,9 +840,6 @@ TFrmDBDateEdCal::TFrmDBDateEdCal(QWidget *parent) : QWidget(parent, Qt::Popup)
     h->setFixedHeight(15);
     h->setSectionsClickable(false);
     h->setHighlightSections(false);
-    QPalette hp = h->palette();
-    hp.setColor(QPalette::ButtonText, hp.color(QPalette::Active, QPalette::Highlight));
-    h->setPalette(hp);
 
     // the regional short weekday names, Sunday first
     const QLocale loc;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QObject>
 #include <QPixmap>
@@ -259,6 +260,8 @@ public:
     QDate CellDate(int row, int column) const;
     // Fills the 42 days around FActiveDate and selects it.
     void FillGrid();
+    // A weekday name as the header row shows it in a column `width` wide.
+    static QString WeekdayCaption(const QString &name, const QFontMetrics &fm, int width);
 
     void StrGridClick();
     void StrGridDblClick();

@@ -31,7 +31,7 @@
 
 namespace {
 
-// A colour written the old way, $00BBGGRR.
+// A colour as the stored settings write it, $00BBGGRR.
 constexpr QRgb tc(quint32 c)
 {
     return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
@@ -634,7 +634,9 @@ int TEvXPStylePainter::pixelMetric(PixelMetric m, const QStyleOption *opt, const
 QSize TEvXPStylePainter::sizeFromContents(ContentsType ct, const QStyleOption *opt, const QSize &size,
                                           const QWidget *w) const
 {
-    if (ct == CT_MenuItem) {
+    // a combo's drop-down list is a list, not a menu: its rows keep the
+    // platform's size (the size passed in is the whole list's rectangle)
+    if (ct == CT_MenuItem && !qobject_cast<const QComboBox *>(w)) {
         if (const auto *mi = qstyleoption_cast<const QStyleOptionMenuItem *>(opt)) {
             // the platform's measure (text and margins), plus 24 for the
             // image column, 50 for the shortcut and 5 in height
@@ -748,6 +750,8 @@ void TEvXPStylePainter::drawControl(ControlElement ce, const QStyleOption *opt, 
         }
         break;
     case CE_MenuItem:
+        if (qobject_cast<const QComboBox *>(w))
+            break; // a combo's list rows keep the platform's look
         if (const auto *mi = qstyleoption_cast<const QStyleOptionMenuItem *>(opt)) {
             if (mi->menuItemType == QStyleOptionMenuItem::Normal
                 || mi->menuItemType == QStyleOptionMenuItem::DefaultItem

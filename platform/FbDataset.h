@@ -31,7 +31,7 @@ private:
     int index_;
 };
 
-// The SQL dataset + provider + client dataset of the old platform in one:
+// A query's result set with its cursor:
 // close, set the command text, open (all rows are fetched into a compact
 // buffer, so the record count is known at once), read fields by name.
 class FbDataset {

@@ -10,7 +10,7 @@ enum class MsgIcon { None, Information, Warning, Error, Question };
 struct Message {
     QString caption;
     MsgIcon icon = MsgIcon::None;
-    QString text; // "\r" marks a line break, as in the original texts
+    QString text; // "\r" marks a line break
 };
 
 using MessageSink = std::function<void(const Message &)>;

@@ -14,17 +14,28 @@ std::optional<Regional> &current()
 
 Regional Regional::portuguese() { return Regional{}; }
 
-Regional Regional::fromSystem()
+Regional Regional::fromSystem() { return fromLocale(QLocale::system()); }
+
+Regional Regional::fromLocale(const QLocale &loc)
 {
-    const QLocale loc = QLocale::system();
     Regional r;
-    r.shortDateFormat = loc.dateFormat(QLocale::ShortFormat);
-    r.dateSeparator = QLatin1Char('/');
-    for (const QChar c : r.shortDateFormat)
+    // a short date written with a month name or blanks between its parts (as
+    // in the C locale, "d MMM yyyy") has no separator the court's dates could
+    // use: those take the numeric day/month/year form
+    const QString fmt = loc.dateFormat(QLocale::ShortFormat);
+    QChar sep;
+    for (const QChar c : fmt)
         if (!c.isLetter()) {
-            r.dateSeparator = c;
+            sep = c;
             break;
         }
+    if (fmt.contains(QLatin1String("MMM")) || sep.isNull() || sep.isSpace() || sep.isLetterOrNumber()) {
+        r.dateSeparator = QLatin1Char('/');
+        r.shortDateFormat = QStringLiteral("dd/MM/yyyy");
+    } else {
+        r.dateSeparator = sep;
+        r.shortDateFormat = fmt;
+    }
     const QString dec = loc.decimalPoint();
     r.decimalSeparator = dec.isEmpty() ? QLatin1Char('.') : dec.at(0);
     const QString grp = loc.groupSeparator();

@@ -1,5 +1,6 @@
 #pragma once
 #include <QChar>
+#include <QLocale>
 #include <QString>
 
 namespace plat {
@@ -11,6 +12,7 @@ struct Regional {
     QChar thousandSeparator = QLatin1Char('.');
 
     static Regional fromSystem();
+    static Regional fromLocale(const QLocale &loc);
     static Regional portuguese();
 };
 

@@ -2,8 +2,10 @@
 # Installs the Debian packages the build, the program and the tests need,
 # when any of them is missing.
 set -euo pipefail
+# fonts-wine: free fonts with the metrics of Tahoma and MS Sans Serif, which
+# the windows are laid out for (the program registers them at start-up)
 pkgs=(g++ cmake ninja-build libgtest-dev qt6-base-dev firebird-dev libfbclient2 firebird3.0-server-core
-      firebird3.0-utils)
+      firebird3.0-utils fonts-wine)
 [ "${1:-}" = "--server" ] && pkgs+=(firebird3.0-server)
 missing=()
 for p in "${pkgs[@]}"; do

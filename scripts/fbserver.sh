@@ -1,40 +1,85 @@
 #!/usr/bin/env bash
-# Starts (start) or stops (stop) a Firebird server on 127.0.0.1:3050 for the
-# tests labelled "server", with a test user of its own. The user is created
-# through the embedded engine before the server takes the security database.
+# Starts (start) or stops (stop) a Firebird server of its own on 127.0.0.1 for
+# the tests labelled "server", with a test user of its own. The server runs
+# from a folder of its own (configuration, security database, lock files), so
+# a Firebird server the machine already runs is neither touched nor stopped:
+# when that one holds port 3050, this one listens on the next free port.
+# "start" prints the host the tests connect to ("127.0.0.1", or
+# "127.0.0.1/<port>" on another port) and keeps it in $state/host; "stop" ends
+# the server it started, by its process id, and nothing else.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 state=${CORVANE_FBSERVER_STATE:-/tmp/corvane-fbserver}
 user=${CORVANE_TEST_USER:-CORVANE_TEST}
 password=${CORVANE_TEST_PASSWORD:-corvane-test-pw}
-SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+
+port_taken() { (echo > "/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+
+stop_own() {
+  if [ -f "$state/pid" ]; then
+    pid=$(cat "$state/pid")
+    # only while that process is still the server this script started
+    if [ -r "/proc/$pid/environ" ] && tr '\0' '\n' < "/proc/$pid/environ" | grep -qx "FIREBIRD=$state/root"; then
+      kill "$pid" 2>/dev/null || true
+      for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    fi
+    rm -f "$state/pid" "$state/host"
+  fi
+}
 
 case "${1:-}" in
 start)
-  "$here/deps.sh" --server
-  mkdir -p "$state"
-  # a server the package may have started is stopped: ours runs in the foreground
-  $SUDO pkill -x firebird 2>/dev/null || true
-  $SUDO pkill -x fbguard 2>/dev/null || true
-  sleep 1
-  sec=$(dpkg -L firebird3.0-server-core firebird3.0-common 2>/dev/null | grep -m1 'security3.fdb$' || true)
-  [ -n "$sec" ] || sec=/var/lib/firebird/3.0/system/security3.fdb
-  printf "create or alter user %s password '%s' using plugin Srp;\ncommit;\ngrant create database to user %s;\ncommit;\n" "$user" "$password" "$user" \
-    | $SUDO env FIREBIRD_LOCK="$state/lock" sh -c "mkdir -p '$state/lock' && isql-fb -q -user SYSDBA '$sec'" >/dev/null
-  $SUDO sh -c "nohup /usr/sbin/firebird > '$state/server.log' 2>&1 & echo \$! > '$state/pid'"
+  "$here/deps.sh" --server >&2
+  stop_own
+  port=3050
+  while port_taken "$port"; do
+    port=$((port + 1))
+    [ "$port" -le 3099 ] || { echo "no free port between 3050 and 3099" >&2; exit 1; }
+  done
+
+  # the server's own root: a copy of the installed one (the engine does not
+  # find its character sets through links), with a configuration that names
+  # this port and a security database of its own
+  fbroot=$(dirname "$(dpkg -L firebird3.0-server-core | grep -m1 '/plugins/libEngine12.so$')")
+  fbroot=$(dirname "$fbroot")
+  rm -rf "$state/root" "$state/lock" "$state/security3.fdb"
+  mkdir -p "$state/root" "$state/lock"
+  cp -r "$fbroot"/. "$state/root/"
+  rm -f "$state/root/firebird.conf"
+  {
+    cat "$fbroot/firebird.conf"
+    echo "RemoteServicePort = $port"
+    echo "SecurityDatabase = $state/security3.fdb"
+  } > "$state/root/firebird.conf"
+  export FIREBIRD="$state/root" FIREBIRD_LOCK="$state/lock"
+
+  # the test user, created through the embedded engine before the server
+  # takes the security database
+  {
+    printf "create database '%s' user SYSDBA;\n" "$state/security3.fdb"
+    printf "create or alter user %s password '%s' using plugin Srp;\ncommit;\n" "$user" "$password"
+    printf "grant create database to user %s;\ncommit;\n" "$user"
+  } | isql-fb -q -user SYSDBA >/dev/null
+  nohup /usr/sbin/firebird > "$state/server.log" 2>&1 &
+  echo $! > "$state/pid"
+  host=127.0.0.1
+  [ "$port" -eq 3050 ] || host="127.0.0.1/$port"
   for _ in $(seq 1 50); do
-    (echo > /dev/tcp/127.0.0.1/3050) 2>/dev/null && { echo "firebird server on 127.0.0.1:3050"; exit 0; }
+    if port_taken "$port"; then
+      echo "$host" > "$state/host"
+      echo "firebird server on 127.0.0.1:$port" >&2
+      echo "$host"
+      exit 0
+    fi
     sleep 0.2
   done
   echo "firebird server did not start; log:" >&2
   cat "$state/server.log" >&2 || true
+  stop_own
   exit 1
   ;;
 stop)
-  if [ -f "$state/pid" ]; then
-    $SUDO kill "$(cat "$state/pid")" 2>/dev/null || true
-    rm -f "$state/pid"
-  fi
+  stop_own
   ;;
 *)
   echo "usage: $0 start|stop" >&2

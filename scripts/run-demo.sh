@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the program and starts it on the sample installation: the sample
 # configuration file and both sample databases are installed next to the
-# executable (build/demo-install/) unless they are already there.
+# executable (build/demo-install/) unless they are already there, and the
+# default output folder ~/XML/ is created.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${CORVANE_BUILD_DIR:-$root/build}
@@ -19,4 +20,7 @@ fi
 "$build/demo/mkfdb" "$inst/TABDEF/TCE_PCASP.FDB" WIN1252 \
   "$root/tests/fixtures/pcasp.sql" "$root/demo/pcasp_data.sql"
 cp -f "$build/corvane" "$inst/corvane"
+# the generation window's default output folder, so that the first run
+# writes its files without the user creating it
+mkdir -p "$HOME/XML"
 exec "$inst/corvane" corvane "${USER:-usuario}"

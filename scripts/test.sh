@@ -9,9 +9,10 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/nu
 cmake --build "$build" -j"$(nproc)"
 server=0
 if [ "${CI:-}" = "true" ] || [ "${CORVANE_SERVER_TESTS:-}" = "1" ]; then
-  "$root/scripts/fbserver.sh" start
+  # the host, with the port when a server of the machine holds 3050
+  CORVANE_TEST_SERVER=$("$root/scripts/fbserver.sh" start)
+  export CORVANE_TEST_SERVER
   server=1
-  export CORVANE_TEST_SERVER=127.0.0.1
   export CORVANE_TEST_USER=${CORVANE_TEST_USER:-CORVANE_TEST}
   export CORVANE_TEST_PASSWORD=${CORVANE_TEST_PASSWORD:-corvane-test-pw}
   trap '"$root/scripts/fbserver.sh" stop' EXIT

@@ -103,7 +103,7 @@ void Tdm::ConexaoPCASPBeforeConnect(plat::FbConnection &c)
     QString dll = ini.readString(kSecao, QStringLiteral("DLL"), QStringLiteral("FBCLIENT.DLL"));
     if (dll.isEmpty())
         dll = QStringLiteral("FBCLIENT.DLL");
-    // The driver library of the old platform is the client library here.
+    // The configured driver library is the database client library.
     try {
         plat::FbClient::get(dll);
     } catch (const plat::DbError &) {

@@ -73,7 +73,7 @@ const TabelaAcentos &tabela()
     return t;
 }
 
-// What the old Trim removed: everything up to and including the blank.
+// What trimming removes: blanks and control characters (up to U+0020).
 bool ehBrancoOuControle(QChar c) { return c.unicode() <= 0x20; }
 
 QString apara(const QString &s)

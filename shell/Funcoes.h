@@ -18,7 +18,7 @@ QString RemoveAcentos(const QString &texto);
 // case, trimmed.
 QString LimpaTexto(const QString &texto);
 // "DD/MM/YYYY" with the regional date separator; an invalid (null) date is
-// the zero date 30/12/1899, as a null date field reads in the old program.
+// the zero date 30/12/1899, the date a null date field reads as.
 QString FormataData(const QDate &data);
 // Dots and blanks removed, cleaned, zeros on the left up to n; never cut.
 QString FormataCodigo(const QString &texto, int n);

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -81,13 +82,18 @@ QPushButton *BotaoBitmap(QWidget *pai, const QString &nome, const QString &texto
     auto *b = new QPushButton(texto, pai);
     b->setObjectName(nome);
     b->setProperty("controlClass", QStringLiteral("TBitBtn"));
-    b->setFixedSize(86, 33);
     b->setCursor(Qt::PointingHandCursor);
     b->setAutoDefault(false);
     if (DMImg) {
         b->setIcon(DMImg->ImgCadastro26x26.icon(imagem, imagemDesabilitada));
         b->setIconSize(DMImg->ImgCadastro26x26.tamanho());
     }
+    // 86 wide as laid out for Tahoma 8; a wider font in its place widens the
+    // button rather than cut its caption (glyph, 4 of spacing, the caption,
+    // and 3 of margin on each side)
+    const int legenda = b->fontMetrics().boundingRect(QRect(), Qt::TextShowMnemonic, texto).width() + 1;
+    const int glifo = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+    b->setFixedSize(qMax(86, glifo + legenda + 8), 33);
     return b;
 }
 }
@@ -125,7 +131,9 @@ TFrmConfig::TFrmConfig(Tdm_Config &modulo, QWidget *owner) : QWidget(owner), mod
     lJanela->setContentsMargins(0, 0, 0, 0);
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
-    PageControl->setStyleSheet(QStringLiteral("QTabBar::tab { height: 19px; }"));
+    // on the tab bar alone: a style sheet on the page control would keep the
+    // window's font from the controls of its page
+    PageControl->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 19px; }"));
     lJanela->addWidget(PageControl);
 
     TabSeqDiario = new QWidget(PageControl);

@@ -57,7 +57,7 @@ public:
     // lost, reopens the accounting connection afterwards.
     void AppException(std::exception_ptr erro);
 
-    // Form settings kept from the designer; the form is never shown.
+    // The form's settings; the form itself is never shown.
     QString Caption = QStringLiteral("frmAppException");
     int ClientWidth = 234;
     int ClientHeight = 160;

@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -302,6 +303,7 @@ TEST_F(Principal, BannerAndLeftBar)
     EXPECT_EQ(w.Panel13->width(), 43);
     EXPECT_EQ(w.painel2->height(), 71);
     EXPECT_EQ(w.Barra->width(), 193);
+    EXPECT_FALSE(w.Image1->hasScaledContents()); // the banner keeps its own size
     EXPECT_EQ(w.spSair->size(), QSize(37, 65));
     EXPECT_EQ(w.spSair->text(), QStringLiteral("Sair"));
     EXPECT_EQ(w.btnGerar->text(), QStringLiteral("Gerar TXT"));
@@ -313,9 +315,15 @@ TEST_F(Principal, BannerAndLeftBar)
     // left alone by the look-and-feel components
     for (QWidget *x : {static_cast<QWidget *>(w.spSair), w.RzGroupBar1, w.RzGroup1})
         EXPECT_EQ(x->property("tag").toInt(), 99) << x->objectName().toStdString();
-    const int larguras[4] = {108, 360, 110, 40};
-    for (int i = 0; i < 4; ++i)
+    const int larguras[3] = {108, 360, 110};
+    for (int i = 0; i < 3; ++i)
         EXPECT_EQ(w.PainelStatus[i]->width(), larguras[i]) << i;
+    // the user's panel runs on to the bar's right edge (short of the grip)
+    QLabel *usuario = w.PainelStatus[3];
+    EXPECT_GE(usuario->width(), 40);
+    EXPECT_GT(usuario->geometry().right(), w.statusBar()->width() - 32);
+    usuario->setText(QStringLiteral("Usuário: usuario1"));
+    EXPECT_LE(usuario->fontMetrics().horizontalAdvance(usuario->text()), usuario->contentsRect().width());
 }
 
 TEST_F(Principal, ShowingReadsYearAndClientAndClosesTheTable)

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
+#include <QSet>
 #include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -156,6 +158,14 @@ protected:
         window.reset();
     }
     void link() { edit->SetField(&field); }
+    // The calendar opened on a linked edit holding 31 March 2026.
+    TFrmDBDateEdCal *calendar()
+    {
+        field.value = QDate(2026, 3, 31);
+        link();
+        edit->ShowCalendar();
+        return FrmDBDateEdCal;
+    }
 
     RegionalAndToday setting;
     FakeField field;
@@ -339,10 +349,7 @@ TEST_F(DateEditTest, KeyCOpensTheCalendarOnTheEditsDate)
 
 TEST_F(DateEditTest, CalendarGridMovesAndChoice)
 {
-    field.value = QDate(2026, 3, 31);
-    link();
-    edit->ShowCalendar();
-    TFrmDBDateEdCal *cal = FrmDBDateEdCal;
+    TFrmDBDateEdCal *cal = calendar();
     ASSERT_NE(cal, nullptr);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
@@ -440,4 +447,40 @@ TEST(CalendarPlacement, BelowTheEditOrAboveAndRightAligned)
     EXPECT_EQ(TEvDBDateEdit::CalendarPosition({200, 300}, edit, cal, desktop), QPoint(198, 318));
     EXPECT_EQ(TEvDBDateEdit::CalendarPosition({900, 300}, edit, cal, desktop), QPoint(900 + 100 - 179 - 2, 318));
     EXPECT_EQ(TEvDBDateEdit::CalendarPosition({200, 700}, edit, cal, desktop), QPoint(198, 700 - 131 - 2));
+}
+
+TEST_F(DateEditTest, CalendarWeekdaysAndArrowsStayReadable)
+{
+    TFrmDBDateEdCal *cal = calendar();
+    ASSERT_NE(cal, nullptr);
+
+    // in the window's own font and in a wider one that stands in for it,
+    // the seven names of a 25-pixel column stay whole or lose only their point
+    const QLocale pt(QLocale::Portuguese, QLocale::Brazil);
+    for (const QFont &f : {cal->font(), QFont(QStringLiteral("DejaVu Sans"), 8)}) {
+        const QFontMetrics fm(f);
+        QStringList shown;
+        for (int d = 1; d <= 7; ++d) {
+            const QString name = pt.dayName(d, QLocale::ShortFormat);
+            const QString c = TFrmDBDateEdCal::WeekdayCaption(name, fm, 25);
+            EXPECT_TRUE(name.startsWith(c) && c.size() >= 3) << qPrintable(name) << " -> " << qPrintable(c);
+            shown << c;
+        }
+        EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()).size(), 7) << qPrintable(shown.join(QLatin1Char(' ')));
+    }
+
+    // the month-step arrows are dark on their light buttons, whatever the
+    // month panel's text colour
+    QPalette active = cal->PanMonth->palette();
+    active.setColor(QPalette::WindowText, Qt::white);
+    cal->PanMonth->setPalette(active);
+    const QImage img = cal->UpDownMonth->grab().toImage();
+    const int half = img.width() / 2;
+    for (const int cx : {half / 2, half + half / 2}) {
+        int darkest = 255;
+        for (int y = img.height() / 2 - 2; y <= img.height() / 2 + 2; ++y)
+            for (int x = cx - 2; x <= cx + 2; ++x)
+                darkest = std::min(darkest, img.pixelColor(x, y).lightness());
+        EXPECT_LT(darkest, 128) << cx;
+    }
 }

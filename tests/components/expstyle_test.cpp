@@ -1,5 +1,6 @@
 #include "components/EXPStyle.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -337,6 +338,42 @@ TEST_F(EvXPStyleTest, XPComboDropDownButtonAtRestAndDisabled)
     EXPECT_EQ(at(combo, inside.x(), inside.y()), tcolor(0xFBD3C1));
     combo->setEnabled(false);
     EXPECT_EQ(at(combo, inside.x(), inside.y()), tcolor(0xE6EDED));
+}
+
+TEST_F(EvXPStyleTest, XPComboListShowsEveryItemAtARowHeight)
+{
+    QWidget w;
+    auto *combo = new QComboBox(&w);
+    for (int m = 1; m <= 12; ++m)
+        combo->addItem(QStringLiteral("%1 - Mês").arg(m, 2, 10, QLatin1Char('0')));
+    combo->setMaxVisibleItems(12);
+    combo->resize(200, 22);
+    auto xp = makeStyle();
+    w.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(combo->style(), xp->Style());
+    combo->showPopup();
+    QCoreApplication::processEvents();
+    QAbstractItemView *view = combo->view();
+    const int row = combo->fontMetrics().height();
+    for (int i = 0; i < combo->count(); ++i) {
+        const QRect r = view->visualRect(combo->model()->index(i, 0));
+        EXPECT_GT(r.height(), 0) << i;
+        EXPECT_LT(r.height(), 2 * row + 8) << i;
+        EXPECT_LE(r.bottom(), view->viewport()->height()) << i; // all twelve show at once
+    }
+    EXPECT_LT(view->window()->height(), 12 * (2 * row + 8));
+    combo->hidePopup();
+
+    // menu items still get room for the image column, the shortcut and 5 pixels
+    QMenu menu;
+    QStyleOptionMenuItem o;
+    o.initFrom(&menu);
+    o.text = QStringLiteral("Abrir");
+    o.menuItemType = QStyleOptionMenuItem::Normal;
+    const QSize s = xp->Style()->sizeFromContents(QStyle::CT_MenuItem, &o, QSize(100, 16), &menu);
+    EXPECT_EQ(s.width(), 100 + 12 + 74);
+    EXPECT_GE(s.height(), 16 + 4 + 5);
 }
 
 TEST_F(EvXPStyleTest, XPStatusBarHasABorderAndSeparatorsBetweenPanels)

@@ -4,6 +4,7 @@
 #include "components/EDBDate.h"
 #include "platform/FbDataset.h"
 #include "platform/FbScript.h"
+#include "platform/Fonts.h"
 #include "platform/Regional.h"
 #include "shell/BaseDados.h"
 #include "shell/UConfig.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QFontInfo>
 #include <QMap>
 #include <QPushButton>
 #include <QTabWidget>
@@ -328,6 +330,27 @@ TEST_F(Config, CancelarAndEscapeCloseTheWindow)
         else
             w.BtnCancelDiario->click();
         EXPECT_FALSE(w.isVisible()) << comEsc;
+    }
+}
+
+// The buttons are laid out for Tahoma 8: with it, and with the wider font
+// that stands in where it is missing, the captions read whole, in the
+// window's own font.
+TEST_F(Config, ButtonCaptionsReadWholeWithOrWithoutTheWindowsFonts)
+{
+    const QString pastaFontes = QStringLiteral("/usr/share/wine/fonts");
+    for (const bool comFontes : {false, true}) {
+        if (comFontes && plat::registerWindowsFonts(pastaFontes).isEmpty())
+            continue; // fonts-wine is not installed
+        TFrmConfig w(cfg);
+        w.show();
+        for (QPushButton *b : {w.BtnOkDiario, w.BtnCancelDiario}) {
+            EXPECT_EQ(QFontInfo(b->font()).family(), QFontInfo(w.font()).family());
+            const int glifo = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+            const int livre = b->width() - glifo - 8;
+            EXPECT_EQ(b->fontMetrics().elidedText(b->text(), Qt::ElideRight, livre, Qt::TextShowMnemonic), b->text())
+                << qPrintable(b->text()) << " " << comFontes;
+        }
     }
 }
 

@@ -542,6 +542,16 @@ TEST_F(LancamentoDb, MarchForOneEntityAsTheGoldenFile)
         EXPECT_FALSE(xml.contains(decoy)) << decoy;
 }
 
+TEST_F(LancamentoDb, CLocaleWritesTheSameDayMonthYearDates)
+{
+    // the C locale's short date is "d MMM yyyy": no separator to take
+    plat::setRegional(plat::Regional::fromLocale(QLocale::c()));
+    const QByteArray xml = Gera(QStringLiteral("03"), ENTIDADE_5);
+    plat::setRegional(plat::Regional::portuguese());
+    EXPECT_TRUE(xml.contains("<data>10/03/2024</data>")) << xml.constData();
+    EXPECT_EQ(QString::fromUtf8(xml), QString::fromUtf8(Le(Golden("lancamento_marco_entidade.xml"))));
+}
+
 TEST_F(LancamentoDb, DecemberForAGroupAsTheGoldenFile)
 {
     const QByteArray xml = Gera(QStringLiteral("12"), GRUPO_1);

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The program itself on a copy of the sample installation: a kill (SIGTERM)
+# or Ctrl+C (SIGINT) ends it with status 0, through the same road as "Sair"
+# (the databases detached by the program, not shut down under it).
+# usage: terminate_test.sh <corvane> <mkfdb> <source folder>
+set -euo pipefail
+corvane=$1 mkfdb=$2 root=$3
+dir=$(mktemp -d)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+mkdir -p "$dir/ARQ2024" "$dir/TABDEF" "$dir/lock"
+export FIREBIRD_LOCK="$dir/lock" QT_QPA_PLATFORM=offscreen HOME="$dir"
+sed "s|@DEMO_DIR@|$dir|g" "$root/demo/Tavrik.INI" > "$dir/Tavrik.INI"
+"$mkfdb" "$dir/ARQ2024/Tavrik2024.FDB" NONE "$root/tests/fixtures/accounting.sql" "$root/demo/accounting_data.sql"
+"$mkfdb" "$dir/TABDEF/TCE_PCASP.FDB" WIN1252 "$root/tests/fixtures/pcasp.sql" "$root/demo/pcasp_data.sql"
+cp "$corvane" "$dir/corvane"
+
+for sig in TERM INT; do
+  "$dir/corvane" corvane usuario > "$dir/out.log" 2>&1 &
+  pid=$!
+  # ready once the year's database is open and the window had time to show
+  for _ in $(seq 1 100); do
+    ls -l "/proc/$pid/fd" 2>/dev/null | grep -q 'Tavrik2024.FDB' && break
+    sleep 0.1
+  done
+  sleep 1.5
+  kill -0 "$pid" || { echo "the program ended before SIG$sig:"; cat "$dir/out.log"; exit 1; }
+  kill -s "$sig" "$pid"
+  for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "SIG$sig did not end the program"
+    exit 1
+  fi
+  status=0
+  wait "$pid" || status=$?
+  pid=
+  [ "$status" -eq 0 ] || { echo "SIG$sig: exit status $status"; cat "$dir/out.log"; exit 1; }
+  echo "SIG$sig: ended with status 0"
+done
