@@ -25,11 +25,6 @@ bool isEmbeddedDatabase(const QString &database)
 }
 
 namespace {
-// The page cache asked for when the engine runs in-process: up to 128 MiB,
-// so a month's journal is read from memory on every one of the run's scans.
-// With a server, its own configuration decides.
-constexpr qint64 kCacheBytes = qint64(128) << 20;
-
 // The page size from the database's header (bytes 16-17, little-endian);
 // 8 KiB, the size this program creates, when the file cannot be read.
 int pageSizeOf(const QString &path)
@@ -94,11 +89,13 @@ void FbConnection::attach(bool create, const QString &defaultCharSet)
         dpb->insertString(&st, isc_dpb_sql_role_name, role.constData());
     dpb->insertString(&st, isc_dpb_lc_ctype, lc.constData());
     QByteArray cache;
-    if (!create && isEmbeddedDatabase(database_)) {
-        // The engine in-process keeps one cache per database, sized when the
-        // database is opened: both the attachment's item and the database's
-        // configuration entry ask for it.
-        const int paginas = int(kCacheBytes / pageSizeOf(database_));
+    if (!create && embeddedCacheBytes_ > 0 && isEmbeddedDatabase(database_)) {
+        // A page cache that holds a month's journal, so each of the run's
+        // scans reads memory rather than the file; with a server, its own
+        // configuration decides. The engine in-process keeps one cache per
+        // database, sized when the database is opened: both the attachment's
+        // item and the database's configuration entry ask for it.
+        const int paginas = int(embeddedCacheBytes_ / pageSizeOf(database_));
         cache = "DefaultDbCachePages=" + QByteArray::number(paginas);
         dpb->insertInt(&st, isc_dpb_num_buffers, paginas);
         dpb->insertString(&st, isc_dpb_config, cache.constData());

@@ -47,6 +47,10 @@ public:
     // lc_ctype of the attachment; empty means NONE.
     void setCharSet(const QString &cs) { charSet_ = cs; }
     const QString &charSet() const { return charSet_; }
+    // The page cache asked for when the engine runs in-process (128 MiB
+    // unless set; 0 leaves the engine's default). It takes effect when the
+    // database is opened by its first attachment.
+    void setEmbeddedCacheBytes(qint64 bytes) { embeddedCacheBytes_ = bytes; }
 
     // Runs on every connect, before the parameters are read; it may change
     // them or throw to refuse the connection.
@@ -97,6 +101,7 @@ private:
 
     QString name_;
     QString vendorLib_, database_, user_, password_, role_, charSet_;
+    qint64 embeddedCacheBytes_ = qint64(128) << 20;
     std::function<void(FbConnection &)> beforeConnect_;
     FbClient *client_ = nullptr;
     Firebird::IAttachment *att_ = nullptr;

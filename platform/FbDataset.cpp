@@ -138,19 +138,24 @@ FbDataset::~FbDataset() = default;
 
 void FbDataset::close()
 {
+    esvazia();
+    data_.squeeze();
+    rowStart_.shrink_to_fit();
+}
+
+void FbDataset::esvazia()
+{
     active_ = false;
     row_ = 0;
     cols_.clear();
-    data_.clear();
-    data_.squeeze();
+    data_.resize(0);
     rowStart_.clear();
-    rowStart_.shrink_to_fit();
     cellOffsets_.clear();
 }
 
 void FbDataset::open(const QString &sql, const QVariantList &params)
 {
-    close();
+    esvazia();
     sql_ = sql;
     params_ = params;
     struct Esquece {
@@ -164,7 +169,10 @@ void FbDataset::open()
 {
     if (active_)
         return;
-    close();
+    // The buffers of the last result are kept for this one: a pass opens
+    // query after query on one dataset, and growing them anew each time
+    // costs fresh pages every time.
+    esvazia();
     bool own = false;
     ITransaction *tra = conn_.beginWork(own);
     FbClient &c = conn_.client();
@@ -258,7 +266,6 @@ void FbDataset::open()
         }
         throw;
     }
-    data_.squeeze();
     active_ = true;
     row_ = 0;
     indexRow();

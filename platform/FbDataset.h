@@ -44,6 +44,7 @@ public:
     const QString &name() const { return name_; }
     FbConnection &connection() const { return conn_; }
 
+    // Ends the result and lets its memory go.
     void close();
     void setCommandText(const QString &sql) { sql_ = sql; }
     const QString &commandText() const { return sql_; }
@@ -79,6 +80,8 @@ public:
     };
 
 private:
+    // Ends the result but keeps its buffers for the next one.
+    void esvazia();
     friend class FbField;
     friend class FbCursorReader;
     void requireActive() const;

@@ -108,72 +108,6 @@ void Zera(QProgressBar *b)
 }
 } // namespace
 
-// The row bar of a pass advances once per row. QProgressBar::setValue paints
-// on the spot whenever the new value shows, which on a long month is most of
-// what the window adds to a run. This bar counts every step but moves only
-// when the count would show (by the same measure the bar itself uses: a
-// chunk's worth of its groove, or the last part), and then leaves the paint
-// to the pass of message processing that follows the step.
-class TBarraPartes : public QProgressBar {
-public:
-    using QProgressBar::QProgressBar;
-
-    // `total` parts, none complete; no parts at all shows an empty bar.
-    void Inicia(int total)
-    {
-        feitas_ = 0;
-        if (total > 0) {
-            setRange(0, total);
-            setValue(0);
-        } else {
-            Zera(this);
-        }
-        CalculaPasso();
-    }
-
-    // One part more, shown when it changes what the bar shows.
-    void Avanca()
-    {
-        if (feitas_ >= maximum())
-            return;
-        ++feitas_;
-        if (feitas_ - value() >= passo_ || feitas_ == maximum())
-            Mostra();
-    }
-
-    // Brings the bar to the parts counted so far (a run that stops midway).
-    void Mostra()
-    {
-        if (feitas_ == value())
-            return;
-        setUpdatesEnabled(false);
-        setValue(feitas_);
-        setUpdatesEnabled(true); // schedules the paint instead of painting now
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *e) override
-    {
-        QProgressBar::resizeEvent(e);
-        CalculaPasso();
-    }
-
-private:
-    // The fewest parts that move the bar by one chunk of its groove.
-    void CalculaPasso()
-    {
-        QStyleOptionProgressBar opt;
-        initStyleOption(&opt);
-        const qint64 chunk = std::max(1, style()->pixelMetric(QStyle::PM_ProgressBarChunkWidth, &opt, this));
-        const qint64 sulco = style()->subElementRect(QStyle::SE_ProgressBarGroove, &opt, this).width();
-        const qint64 total = qint64(maximum()) - minimum();
-        passo_ = sulco > 0 ? int(std::min<qint64>(chunk * total / sulco + 1, std::max<qint64>(total, 1))) : 1;
-    }
-
-    int feitas_ = 0;
-    int passo_ = 1;
-};
-
 namespace {
 
 void Protegido(const std::function<void()> &f)
@@ -542,6 +476,72 @@ void TfrmGeraArquivoXML::btnGeraArqClick()
         return;
     }
     geracao_.Gera_Arq();
+}
+
+// ------------------------------------------------------------ the row bar
+
+void TBarraPartes::Inicia(int total)
+{
+    feitas_ = 0;
+    if (total > 0) {
+        setRange(0, total);
+        setValue(0);
+    } else {
+        Zera(this);
+    }
+    CalculaPasso();
+}
+
+void TBarraPartes::Avanca()
+{
+    if (feitas_ >= maximum())
+        return;
+    ++feitas_;
+    if (feitas_ - value() >= passo_ || feitas_ == maximum())
+        Mostra();
+}
+
+void TBarraPartes::Mostra()
+{
+    const int antes = value();
+    if (feitas_ == antes)
+        return;
+    setUpdatesEnabled(false);
+    setValue(feitas_);
+    // Back on without the whole-bar update that setUpdatesEnabled(true)
+    // would ask for: only the strip between the old and the new end of the
+    // filled part changes, widened by a chunk (a style that fills in whole
+    // chunks) and a few pixels (a rounded end) on either side.
+    setAttribute(Qt::WA_UpdatesDisabled, false);
+    const QRect sulco = Sulco();
+    const qint64 total = std::max(1, maximum() - minimum());
+    const auto fim = [&](int v) { return sulco.left() + int(sulco.width() * qint64(v - minimum()) / total); };
+    const int x0 = std::min(fim(antes), fim(feitas_)), x1 = std::max(fim(antes), fim(feitas_));
+    const int margem = chunk_ + kMargem;
+    update(QRect(x0 - margem, 0, x1 - x0 + 2 * margem + 1, height()));
+}
+
+void TBarraPartes::resizeEvent(QResizeEvent *e)
+{
+    QProgressBar::resizeEvent(e);
+    CalculaPasso();
+}
+
+QRect TBarraPartes::Sulco() const
+{
+    QStyleOptionProgressBar opt;
+    initStyleOption(&opt);
+    return style()->subElementRect(QStyle::SE_ProgressBarGroove, &opt, this);
+}
+
+void TBarraPartes::CalculaPasso()
+{
+    QStyleOptionProgressBar opt;
+    initStyleOption(&opt);
+    chunk_ = std::max(1, style()->pixelMetric(QStyle::PM_ProgressBarChunkWidth, &opt, this));
+    const qint64 sulco = Sulco().width();
+    const qint64 total = qint64(maximum()) - minimum();
+    passo_ = sulco > 0 ? int(std::min<qint64>(chunk_ * total / sulco + 1, std::max<qint64>(total, 1))) : 1;
 }
 
 // ------------------------------------------------------ the module's reports

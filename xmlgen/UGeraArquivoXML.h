@@ -2,6 +2,7 @@
 #include "xmlgen/udmGeraArqXML.h"
 
 #include <QIcon>
+#include <QProgressBar>
 #include <QList>
 #include <QWidget>
 
@@ -10,13 +11,45 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QProgressBar;
-class TBarraPartes;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+// The row bar of a pass advances once per row. QProgressBar::setValue paints
+// the whole bar on the spot whenever the new value shows, which on a long
+// month is most of what the window adds to a run. This bar counts every step
+// but moves only when the count would show (by the bar's own measure: a
+// chunk's worth of its groove, or the last part), and then leaves the paint
+// of the strip that changed to the pass of message processing that follows
+// the step.
+class TBarraPartes : public QProgressBar {
+public:
+    using QProgressBar::QProgressBar;
+
+    // `total` parts, none complete; no parts at all shows an empty bar.
+    void Inicia(int total);
+    // One part more; shown when it changes what the bar shows.
+    void Avanca();
+    // Brings the bar to the parts counted so far (a run that stops midway).
+    void Mostra();
+    int Feitas() const { return feitas_; }
+
+    // Pixels repainted either side of the strip that changed, besides a chunk.
+    static constexpr int kMargem = 4;
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    QRect Sulco() const;
+    void CalculaPasso();
+
+    int feitas_ = 0;
+    int passo_ = 1;
+    int chunk_ = 1;
+};
 
 // The generation window: reference month, entity or group of entities,
 // output folder, and the status list of the files a run writes. It turns

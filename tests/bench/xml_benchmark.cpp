@@ -4,7 +4,9 @@
 //
 //   engine  select count(*) over each of the run's own queries (the
 //           Lancamento union and every section of Partida, with the run's
-//           entity filter): the scans the engine cannot avoid;
+//           entity filter): the scans the engine cannot avoid, on the
+//           engine's default page cache; every ratio is to this step;
+//   cached  the same on the page cache the program asks for;
 //   fetch   the same queries fetched row by row through the client library,
 //           nothing kept;
 //   window  the generation window (offscreen), its month, entity and folder
@@ -17,8 +19,8 @@
 //
 //   xml_benchmark [copies] [rounds] [steps]   (defaults: 470 copies, 5 rounds, all steps)
 //
-// steps: a comma-separated list of engine, fetch, window, module, to
-// profile one of them alone.
+// steps: a comma-separated list of engine, cached, fetch, window, module,
+// to profile one of them alone.
 //
 // 470 copies give about 36k journal lines in the month, 1850 about 140k.
 #include "platform/Cp1252.h"
@@ -95,7 +97,7 @@ qint64 conta(plat::FbConnection &c, const QString &sql)
 }
 
 // Every row through the client library's cursor into one message buffer.
-qint64 busca(plat::FbConnection &c, const QString &sql)
+qint64 busca(plat::FbConnection &c, const QString &sql, qint64 *bytes = nullptr)
 {
     using namespace Firebird;
     plat::FbStatus st(c.client());
@@ -113,6 +115,8 @@ qint64 busca(plat::FbConnection &c, const QString &sql)
     qint64 n = 0;
     while (rs->fetchNext(&st, msg.data()) == IStatus::RESULT_OK)
         ++n;
+    if (bytes)
+        *bytes = n * qint64(msg.size());
     rs->close(&st);
     meta->release();
     stmt->free(&st);
@@ -120,12 +124,28 @@ qint64 busca(plat::FbConnection &c, const QString &sql)
     return n;
 }
 
+// The program's own page cache, and the engine's default (0).
+constexpr qint64 kCacheDoPrograma = qint64(128) << 20;
+
 struct Passo {
     const char *nome;
     std::function<void()> roda;
+    qint64 cache = kCacheDoPrograma;
     std::vector<double> tempos;
     long picoKb = 0;
 };
+
+// Reopens the database with another page cache (the cache is the
+// database's, sized by its first attachment); returns its page buffers.
+qint64 reabre(plat::FbConnection &c, qint64 cache)
+{
+    c.setEmbeddedCacheBytes(cache);
+    c.disconnect();
+    c.connect();
+    plat::FbDataset ds(c, QStringLiteral("buffers"));
+    ds.open(QStringLiteral("select MON$PAGE_BUFFERS from MON$DATABASE"));
+    return ds.field(0).asInteger();
+}
 
 double mediana(std::vector<double> v)
 {
@@ -183,10 +203,14 @@ int main(int argc, char **argv)
         ds.open();
         linhasMes = ds.field(0).asInteger();
     }
+    qint64 maiorBruto = 0;
     for (const QString &q : consultas) {
         const qint64 n = conta(c, q);
         linhasRun += n;
         maiorConsulta = std::max(maiorConsulta, n);
+        qint64 bruto = 0;
+        busca(c, q, &bruto);
+        maiorBruto = std::max(maiorBruto, bruto);
     }
     std::printf("journal lines in the month: %lld; rows the run writes: %lld in %lld queries\n",
                 static_cast<long long>(linhasMes), static_cast<long long>(linhasRun),
@@ -196,10 +220,12 @@ int main(int argc, char **argv)
     GeracaoDb dm(c);
 
     std::vector<Passo> passos;
-    passos.push_back({"engine (count)", [&] {
-                          for (const QString &q : consultas)
-                              conta(c, q);
-                      }});
+    const auto motor = [&] {
+        for (const QString &q : consultas)
+            conta(c, q);
+    };
+    passos.push_back({"engine (count)", motor, 0});
+    passos.push_back({"cached (count)", motor});
     passos.push_back({"fetch (client)", [&] {
                           for (const QString &q : consultas)
                               busca(c, q);
@@ -230,8 +256,15 @@ int main(int argc, char **argv)
             return !quais.contains(QString::fromLatin1(p.nome).section(QLatin1Char(' '), 0, 0));
         });
     }
+    qint64 cacheAtual = -1;
     for (int r = 0; r < rodadas; ++r) {
         for (Passo &p : passos) {
+            if (p.cache != cacheAtual) {
+                const qint64 buffers = reabre(c, p.cache);
+                if (r == 0)
+                    std::printf("%s: %lld page buffers\n", p.nome, static_cast<long long>(buffers));
+                cacheAtual = p.cache;
+            }
             zeraPico();
             const long antes = statusKb("VmRSS:");
             t.restart();
@@ -257,6 +290,8 @@ int main(int argc, char **argv)
     const auto tam = [&](const char *n) {
         return QFileInfo(saidaModulo.filePath(QString::fromLatin1(n))).size() / 1024;
     };
+    std::printf("largest query's raw result: %lld KiB (its rows times the client's row message)\n",
+                static_cast<long long>(maiorBruto / 1024));
     std::printf("largest query: %lld rows; files: Lancamento.xml %lld KiB, Partida.xml %lld KiB\n",
                 static_cast<long long>(maiorConsulta), static_cast<long long>(tam("Lancamento.xml")),
                 static_cast<long long>(tam("Partida.xml")));
