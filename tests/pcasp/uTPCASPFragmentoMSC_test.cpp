@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -102,90 +104,6 @@ TEST(FragmentoMSC, FragmentsOfEachTypeInBothSets)
                 EXPECT_FALSE(p->FragmentoMSC(tipo, QLatin1String(parte)).isValid()) << exercicio << ' ' << tipo;
         for (const char *parte : {"s", "l", "g", "", "S ", "SL"})
             EXPECT_FALSE(p->FragmentoMSC(1, QLatin1String(parte)).isValid()) << parte;
-    }
-}
-
-// The fixed fragments, compared whole: the caller splices them into its
-// query as they stand.
-TEST(FragmentoMSC, FixedFragmentsWhole)
-{
-    const std::map<std::string, QString> fragmentos = {
-        {"S1", " C.CONTA_MATRIZ AS PO, "},
-        {"S2", " C.CONTA_MATRIZ AS PO, case when (a.balco like '1%' or a.balco like '2%') then (case "
-               "coalesce(a.isf, X.IDENTIFICADOR_SUP_FINAN) when 'F' then '1' else '2' end) else null end FP,  "},
-        {"S3a", " C.CONTA_MATRIZ AS PO, case when (a.balco like '1%' or a.balco like '2%') then (case "
-               "coalesce(a.isf, X.IDENTIFICADOR_SUP_FINAN) when 'F' then '1' else '2' end) else null end FP, "
-               "'0' DC "},
-        {"S3b", " C.CONTA_MATRIZ AS PO, case when (a.balco like '1%' or a.balco like '2%') then (case "
-               "coalesce(a.isf, X.IDENTIFICADOR_SUP_FINAN) when 'F' then '1' else '2' end) else null end FP, "
-               "'0' DC, "},
-        {"S4", " C.CONTA_MATRIZ AS PO, case when (a.balco like '1%' or a.balco like '2%') then (case "
-               "coalesce(a.isf, X.IDENTIFICADOR_SUP_FINAN) when 'F' then '1' else '2' end) else null end FP, "
-               "A.FONTE_STN FR, "},
-        {"S5", " C.CONTA_MATRIZ AS PO, A.FONTE_STN FR, "},
-        {"S6", " C.CONTA_MATRIZ AS PO, A.FONTE_STN FR, D.CONTA_MATRIZ AS NR, "},
-        {"S7a", " C.CONTA_MATRIZ AS PO, E.CONTA_MATRIZ AS FS, A.FONTE_STN AS FR, SUBSTRING(D.CONTA_MATRIZ FROM "
-               "1 FOR 8) AS ND, "},
-        {"S7b", " C.CONTA_MATRIZ AS PO, E.CONTA_MATRIZ AS FS, A.FONTE_STN AS FR, A.CDCATEC_STN AS ND, CASE WHEN "
-               "A.TIPO_MSC = 'ED' THEN '1' WHEN A.TIPO_MSC = 'SD' THEN '2' END AS ES, "},
-        {"S8a", " C.CONTA_MATRIZ AS PO, case when (a.balco like '1%' or a.balco like '2%') then (case "
-               "coalesce(a.isf, X.IDENTIFICADOR_SUP_FINAN)  when 'F' then '1' else '2' end) else null end FP, "
-               "'0' AS DC, A.FONTE_STN AS FR,  "},
-        {"S8b", " C.CONTA_MATRIZ AS PO, case when (a.balco like '1%' or a.balco like '2%') then (case "
-               "coalesce(a.isf, X.IDENTIFICADOR_SUP_FINAN)  when 'F' then '1' else '2' end) else null end FP, "
-               "A.FONTE_STN AS FR,  case when B.CONTA_MATRIZ like '21%' THEN '1' when B.CONTA_MATRIZ like "
-               "'22%' AND coalesce(a.isf, X.IDENTIFICADOR_SUP_FINAN) = 'F' THEN '1' else null end DC, "},
-        {"S9", " C.CONTA_MATRIZ AS PO, E.CONTA_MATRIZ AS FS, A.FONTE_STN AS FR, A.CDCATEC_STN AS ND, CASE WHEN "
-               "A.TIPO_MSC = 'ED' THEN '1' WHEN A.TIPO_MSC = 'SD' THEN '2' END AS ES, A.ANO_DOC AS AI, "},
-        {"L1", " LEFT JOIN TABEMPRESA C ON C.EMPRESA = A.UG "},
-        {"L7a", " LEFT JOIN TABEMPRESA C ON C.EMPRESA = A.UG  LEFT JOIN TABCATEC D ON D.CATEC = A.CDCATEC  LEFT "
-               "JOIN TABFUNCAOSUBFUNCAO E ON E.FUNCAO = A.CDFUNCAO AND E.SUBFUNCAO = A.CDSUBFUNCAO "},
-        {"L7b", " LEFT JOIN TABEMPRESA C ON C.EMPRESA = A.UG  LEFT JOIN TABFUNCAOSUBFUNCAO E ON E.FUNCAO = "
-               "A.CDFUNCAO AND E.SUBFUNCAO = A.CDSUBFUNCAO "},
-        {"G1", " ,C.CONTA_MATRIZ "},
-        {"G2", " ,C.CONTA_MATRIZ, case when (a.balco like '1%' or a.balco like '2%') then (case "
-               "coalesce(a.isf, X.IDENTIFICADOR_SUP_FINAN) when 'F' then '1' else '2' end) else null END "},
-        {"G4", " ,C.CONTA_MATRIZ, case when (a.balco like '1%' or a.balco like '2%') then (case "
-               "coalesce(a.isf, X.IDENTIFICADOR_SUP_FINAN) when 'F' then '1' else '2' end) else null END, "
-               "A.FONTE_STN "},
-        {"G5", " ,C.CONTA_MATRIZ, A.FONTE_STN "},
-        {"G6", " ,C.CONTA_MATRIZ, A.FONTE_STN, D.CONTA_MATRIZ "},
-        {"G7a", " ,C.CONTA_MATRIZ, E.CONTA_MATRIZ, A.FONTE_STN, SUBSTRING(D.CONTA_MATRIZ FROM 1 FOR 8) "},
-        {"G7b", " ,C.CONTA_MATRIZ, E.CONTA_MATRIZ, A.FONTE_STN, A.CDCATEC_STN, CASE WHEN A.TIPO_MSC = 'ED' THEN "
-               "'1' WHEN A.TIPO_MSC = 'SD' THEN '2' END "},
-        {"G8b", " ,C.CONTA_MATRIZ, case when (a.balco like '1%' or a.balco like '2%') then (case "
-               "coalesce(a.isf, X.IDENTIFICADOR_SUP_FINAN) when 'F' then '1' else '2' end) else null END, "
-               "A.FONTE_STN, case when B.CONTA_MATRIZ like '21%' THEN '1' when B.CONTA_MATRIZ like '22%' AND "
-               "coalesce(a.isf, X.IDENTIFICADOR_SUP_FINAN) = 'F' THEN '1' else null end "},
-        {"G9", " ,C.CONTA_MATRIZ, E.CONTA_MATRIZ, A.FONTE_STN, A.CDCATEC_STN, CASE WHEN A.TIPO_MSC = 'ED' THEN "
-               "'1' WHEN A.TIPO_MSC = 'SD' THEN '2' END, A.ANO_DOC "},
-        {"", QString()},
-    };
-    struct Linha {
-        int tipo;
-        const char *s, *l, *g;
-    };
-    const Linha de2018[] = {{0, "", "", ""},          {1, "S1", "L1", "G1"},   {2, "S2", "L1", "G2"},
-                            {3, "S3a", "L1", "G2"},   {4, "S4", "L1", "G4"},   {5, "S5", "L1", "G5"},
-                            {6, "S6", nullptr, "G6"}, {7, "S7a", "L7a", "G7a"}, {8, "S8a", "L1", "G4"}};
-    const Linha corrente[] = {{0, "", "", ""},          {1, "S1", "L1", "G1"},    {2, "S2", "L1", "G2"},
-                              {3, "S3b", "L1", "G2"},   {4, "S4", "L1", "G4"},    {5, "S5", "L1", "G5"},
-                              {6, "S6", nullptr, "G6"}, {7, "S7b", "L7b", "G7b"}, {8, "S8b", "L1", "G8b"},
-                              {9, "S9", "L7b", "G9"}};
-    const auto confere = [&](const TPCASP &p, const Linha &c) {
-        SCOPED_TRACE("type " + std::to_string(c.tipo));
-        EXPECT_EQ(texto(p.FragmentoMSC(c.tipo, QStringLiteral("S"))), fragmentos.at(c.s));
-        if (c.l)
-            EXPECT_EQ(texto(p.FragmentoMSC(c.tipo, QStringLiteral("L"))), fragmentos.at(c.l));
-        EXPECT_EQ(texto(p.FragmentoMSC(c.tipo, QStringLiteral("G"))), fragmentos.at(c.g));
-    };
-    const auto p2018 = objeto("SP", "2018");
-    for (const Linha &c : de2018)
-        confere(*p2018, c);
-    for (const char *exercicio : {"2017", "2019"}) {
-        const auto p = objeto("SP", exercicio);
-        for (const Linha &c : corrente)
-            confere(*p, c);
     }
 }
 
@@ -310,6 +228,110 @@ TEST_F(FragmentoMSCNoBanco, EveryFragmentRunsInItsQuery)
             } catch (const plat::DbError &e) {
                 ADD_FAILURE() << o.estado << ' ' << o.exercicio << " type " << tipo << ": " << e.text().toStdString()
                               << "\n" << sql.toStdString();
+            }
+        }
+    }
+}
+
+// Spliced the way a caller extends its query over the journal (its own
+// select items after the select fragment, its group-by list before the group
+// fragment), each type's fragments yield the complement columns it names,
+// with the values that the journal rows, the entity, the chart of accounts
+// and the tables of the joins give them.
+TEST_F(FragmentoMSCNoBanco, FragmentsYieldTheirColumnsInTheCallersQuery)
+{
+    fx.run(QStringLiteral(
+        "insert into TABEMPRESA (EMPRESA, CONTA_MATRIZ) values (1, '10131');\n"
+        "insert into TABEMPRESA (EMPRESA, CONTA_MATRIZ) values (2, '20231');\n"
+        "insert into CONPLA_TCE (BALCO, IDENTIFICADOR_SUP_FINAN, CONTA_MATRIZ) values ('1111101', 'F', '111110100');\n"
+        "insert into CONPLA_TCE (BALCO, IDENTIFICADOR_SUP_FINAN, CONTA_MATRIZ) values ('2111101', 'P', '211110100');\n"
+        "insert into CONPLA_TCE (BALCO, IDENTIFICADOR_SUP_FINAN, CONTA_MATRIZ) values ('2211101', 'F', '221110100');\n"
+        "insert into CONPLA_TCE (BALCO, IDENTIFICADOR_SUP_FINAN, CONTA_MATRIZ) values ('2211102', 'F', '221110200');\n"
+        "insert into CONPLA_TCE (BALCO, IDENTIFICADOR_SUP_FINAN, CONTA_MATRIZ) values ('6221301', null, '622130100');\n"
+        "insert into TABCATEC (CATEC, CONTA_MATRIZ) values ('3.3.90.30.01', '3390300100');\n"
+        "insert into TABFUNCAOSUBFUNCAO (FUNCAO, SUBFUNCAO, CONTA_MATRIZ) values ('12', '361', 'FS-12361');\n"
+        "insert into RECTAB (CODRE, CODRENUMERO, VALIDO, CONTA_MATRIZ) values ('1.1', '1112500100', 'S', 'NR-11');\n"
+        // one journal row an account: the entity, ISF (null takes the chart's), source, codes, year
+        "insert into CONDIA_TCE (BALCO, UG, ISF, DEBIT, FONTE_STN, CODRE, CDCATEC, CDCATEC_STN, CDFUNCAO, "
+        "CDSUBFUNCAO, TIPO_MSC, ANO_DOC) values "
+        "('1111101', 1, null, 100, '1500', '11125001', '3.3.90.30.01', '33903001', '12', '361', 'ED', '2019');\n"
+        "insert into CONDIA_TCE (BALCO, UG, ISF, DEBIT, FONTE_STN, CODRE, CDCATEC, CDCATEC_STN, CDFUNCAO, "
+        "CDSUBFUNCAO, TIPO_MSC, ANO_DOC) values "
+        "('2111101', 1, null, 200, '1500', '99999999', '3.3.90.39.00', '33903900', '12', '122', 'SD', '2018');\n"
+        "insert into CONDIA_TCE (BALCO, UG, ISF, DEBIT, FONTE_STN) values ('2211101', 2, null, 300, '1600');\n"
+        "insert into CONDIA_TCE (BALCO, UG, ISF, DEBIT, FONTE_STN) values ('2211102', 2, 'P', 400, '1700');\n"
+        "insert into CONDIA_TCE (BALCO, UG, ISF, DEBIT) values ('6221301', 2, 'F', 500);\n"));
+
+    // Each column's value on the five accounts, in their order; nullptr for null.
+    using Valores = std::array<const char *, 5>;
+    const std::map<std::string, Valores> valores = {
+        {"PO", {"10131", "10131", "20231", "20231", "20231"}},
+        // classes 1 and 2 only: "1" for a financial surplus, the row's ISF before the chart's
+        {"FP", {"1", "2", "1", "2", nullptr}},
+        {"DC0", {"0", "0", "0", "0", "0"}},
+        // 21..., and 22... with a financial surplus
+        {"DC", {nullptr, "1", "1", nullptr, nullptr}},
+        {"FR", {"1500", "1500", "1600", "1700", nullptr}},
+        {"NR", {"NR-11", nullptr, nullptr, nullptr, nullptr}},
+        {"FS", {"FS-12361", nullptr, nullptr, nullptr, nullptr}},
+        {"ND2018", {"33903001", nullptr, nullptr, nullptr, nullptr}},
+        {"ND", {"33903001", "33903900", nullptr, nullptr, nullptr}},
+        {"ES", {"1", "2", nullptr, nullptr, nullptr}},
+        {"AI", {"2019", "2018", nullptr, nullptr, nullptr}},
+    };
+    // The values' keys of each type's columns, in select order (a column is
+    // named by its key's first two letters). The sets differ from type 7 on.
+    using Colunas = std::vector<std::vector<const char *>>;
+    const Colunas comuns = {
+        {}, {"PO"}, {"PO", "FP"}, {"PO", "FP", "DC0"}, {"PO", "FP", "FR"}, {"PO", "FR"}, {"PO", "FR", "NR"},
+    };
+    Colunas de2018 = comuns, corrente = comuns;
+    de2018.insert(de2018.end(), {{"PO", "FS", "FR", "ND2018"}, {"PO", "FP", "DC0", "FR"}});
+    corrente.insert(corrente.end(), {{"PO", "FS", "FR", "ND", "ES"},
+                                     {"PO", "FP", "FR", "DC"},
+                                     {"PO", "FS", "FR", "ND", "ES", "AI"}});
+    // Santa Catarina in 2018 and Goiás in 2019: 8 levels, revenue code + '00'
+    for (const char *estado : {"SC", "GO"}) {
+        const auto p = objeto(estado, QLatin1String(estado) == QLatin1String("SC") ? "2018" : "2019");
+        ASSERT_EQ(p->QtdNiveisConta(), 8);
+        const Colunas &tipos = QLatin1String(estado) == QLatin1String("SC") ? de2018 : corrente;
+        for (int tipo = 0; tipo < int(tipos.size()); ++tipo) {
+            const std::vector<const char *> &colunas = tipos[std::size_t(tipo)];
+            SCOPED_TRACE(std::string(estado) + " type " + std::to_string(tipo));
+            QString s = texto(p->FragmentoMSC(tipo, QStringLiteral("S")));
+            // the select fragment without a comma of its own needs one before the caller's items
+            if (!s.isEmpty() && !s.trimmed().endsWith(QLatin1Char(',')))
+                s += QStringLiteral(", ");
+            const QString sql = QStringLiteral("select A.BALCO AS CONTA, ") + s +
+                                QStringLiteral("sum(A.DEBIT) AS VALOR from CONDIA_TCE A "
+                                               "left join CONPLA_TCE X on X.BALCO = A.BALCO "
+                                               "left join CONPLA_TCE B on B.BALCO = A.BALCO ") +
+                                texto(p->FragmentoMSC(tipo, QStringLiteral("L"))) +
+                                QStringLiteral(" group by A.BALCO") +
+                                texto(p->FragmentoMSC(tipo, QStringLiteral("G"))) + QStringLiteral(" order by 1");
+            plat::FbDataset ds(fx.conn(), QStringLiteral("ds"));
+            try {
+                ds.open(sql);
+            } catch (const plat::DbError &e) {
+                ADD_FAILURE() << e.text().toStdString() << "\n" << sql.toStdString();
+                continue;
+            }
+            QStringList nomes{QStringLiteral("CONTA")};
+            for (const char *k : colunas)
+                nomes << QString::fromLatin1(k, 2);
+            nomes << QStringLiteral("VALOR");
+            EXPECT_EQ(ds.fieldNames(), nomes);
+            // one row an account: the joins add none
+            ASSERT_EQ(ds.recordCount(), 5);
+            for (std::size_t linha = 0; !ds.eof(); ds.next(), ++linha) {
+                EXPECT_DOUBLE_EQ(ds.fieldByName(QStringLiteral("VALOR")).asFloat(), 100.0 * double(linha + 1));
+                for (const char *k : colunas) {
+                    const plat::FbField f = ds.fieldByName(QString::fromLatin1(k, 2));
+                    const char *esperado = valores.at(k)[linha];
+                    EXPECT_EQ(f.isNull() ? std::string("(null)") : f.asString().toStdString(),
+                              esperado ? esperado : "(null)")
+                        << k << " of " << ds.fieldByName(QStringLiteral("CONTA")).asString().toStdString();
+                }
             }
         }
     }
