@@ -384,10 +384,10 @@ void TFrmPrincipalCorvane::FormCreate()
     // when the installation was last updated
     const QFileInfo exe(plat::programFolder() + QLatin1String(NomeExecutavel));
     if (exe.isFile()) {
-        const QString quando = exe.lastModified().toString(plat::regional().shortDateFormat
-                                                           + QStringLiteral(" hh:mm:ss"));
-        setWindowTitle(QStringLiteral("Tavrik 8.0 - MODULO Corvane - Atualizado dia ") + quando
-                       + QStringLiteral("   ") + QStringLiteral("Versão : ") + VersaoExe());
+        const QString quando =
+            exe.lastModified().toString(plat::regional().shortDateFormat + QStringLiteral(" hh:mm:ss"));
+        setWindowTitle(QStringLiteral("Tavrik 8.0 - MODULO Corvane - Atualizado dia ") + quando + QStringLiteral("   ")
+                       + QStringLiteral("Versão : ") + VersaoExe());
     }
     PainelStatus[2]->setText(QStringLiteral("Versão : ") + VersaoExe());
     PainelStatus[3]->setText(QStringLiteral("Usuário: ") + QCoreApplication::arguments().value(2));
@@ -434,10 +434,7 @@ QWidget *TFrmPrincipalCorvane::JanelaAtiva() const
     return s ? s->widget() : nullptr;
 }
 
-QString TFrmPrincipalCorvane::TextoPainel(int i) const
-{
-    return i >= 0 && i < 4 ? PainelStatus[i]->text() : QString();
-}
+QString TFrmPrincipalCorvane::TextoPainel(int i) const { return i >= 0 && i < 4 ? PainelStatus[i]->text() : QString(); }
 
 bool TFrmPrincipalCorvane::fechaJanelaAtiva()
 {
@@ -482,15 +479,9 @@ void TFrmPrincipalCorvane::abreJanelaTarefa(const FabricaJanela &fabrica)
     mdi->setActiveSubWindow(sub);
 }
 
-void TFrmPrincipalCorvane::btnGerarClick()
-{
-    abreJanelaTarefa(CriaGeraArquivoXML);
-}
+void TFrmPrincipalCorvane::btnGerarClick() { abreJanelaTarefa(CriaGeraArquivoXML); }
 
-void TFrmPrincipalCorvane::btnConfigClick()
-{
-    abreJanelaTarefa(CriaConfig);
-}
+void TFrmPrincipalCorvane::btnConfigClick() { abreJanelaTarefa(CriaConfig); }
 
 void TFrmPrincipalCorvane::spSairClick()
 {

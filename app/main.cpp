@@ -1,6 +1,6 @@
-#include "shell/BaseDados.h"
 #include "app/Corvane.h"
 #include "app/PrincipalCorvane.h"
+#include "shell/BaseDados.h"
 #include "shell/uAppException.h"
 
 #include "platform/Fonts.h"

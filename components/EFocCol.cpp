@@ -74,8 +74,7 @@ TEvFocusColor::TEvFocusColor(QObject *AOwner) : QObject(AOwner)
     connect(qApp, &QApplication::focusChanged, this, &TEvFocusColor::focusChanged);
 }
 
-TEvFocusColor::TEvFocusColor(QObject *AOwner, bool ChangeFont, const QColor &Color, int SkipTag)
-    : TEvFocusColor(AOwner)
+TEvFocusColor::TEvFocusColor(QObject *AOwner, bool ChangeFont, const QColor &Color, int SkipTag) : TEvFocusColor(AOwner)
 {
     FSkipTag = SkipTag;
     SetChangeFont(ChangeFont);

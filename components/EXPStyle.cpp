@@ -19,10 +19,7 @@
 
 namespace {
 
-bool isMenu(const QWidget *w)
-{
-    return qobject_cast<const QMenu *>(w) || qobject_cast<const QMenuBar *>(w);
-}
+bool isMenu(const QWidget *w) { return qobject_cast<const QMenu *>(w) || qobject_cast<const QMenuBar *>(w); }
 
 // The kinds of control the look knows. Parts of a compound control (the tab
 // strip of a page control, the grip of a status bar) go with it.
@@ -69,7 +66,8 @@ TEvXPStyle::TEvXPStyle(QObject *owner) : QObject(owner), FStyle(new TEvXPStylePa
         app->installEventFilter(this);
     // the properties are set by the owner right after construction; the
     // look is applied once they are in place
-    QMetaObject::invokeMethod(this, [this] { Loaded(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Loaded(); }, Qt::QueuedConnection);
 }
 
 TEvXPStyle::~TEvXPStyle()
@@ -89,10 +87,7 @@ TEvXPStyle::~TEvXPStyle()
         w->setStyle(nullptr);
 }
 
-QStyle *TEvXPStyle::Style() const
-{
-    return FStyle;
-}
+QStyle *TEvXPStyle::Style() const { return FStyle; }
 
 void TEvXPStyle::SetActive(bool value)
 {
@@ -103,10 +98,7 @@ void TEvXPStyle::SetActive(bool value)
         InitAll();
 }
 
-void TEvXPStyle::ChangeColor(const QString &Id, const QColor &Color)
-{
-    TEvXPStylePainter::ChangeColor(Id, Color);
-}
+void TEvXPStyle::ChangeColor(const QString &Id, const QColor &Color) { TEvXPStylePainter::ChangeColor(Id, Color); }
 
 void TEvXPStyle::Loaded()
 {

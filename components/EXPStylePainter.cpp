@@ -31,6 +31,7 @@
 
 namespace {
 
+// clang-format off
 // A colour as the stored settings write it, $00BBGGRR.
 constexpr QRgb tc(quint32 c)
 {
@@ -94,24 +95,13 @@ constexpr Bevel bevelArrow = {tc(0xFCD8C9), tc(0xFCD8C9), tc(0xFBCDB2), tc(0xFBD
 constexpr Bevel bevelArrowHot = {tc(0xFEF0DD), tc(0xFDEDDC), tc(0xFCE2C2), tc(0xFEE8C4)};
 constexpr Bevel bevelArrowPressed = {tc(0xF0A47C), tc(0xF4A683), tc(0xEEB2A2), tc(0xEEA797)};
 constexpr Bevel bevelArrowDisabled = {tc(0xECF1F1), tc(0xEAF0F0), tc(0xE3EBEB), tc(0xE4ECEC)};
+// clang-format on
 
 // System colours, from the palette the control paints with.
-QColor sysWindow(const QStyleOption *opt)
-{
-    return opt->palette.color(QPalette::Active, QPalette::Base);
-}
-QColor sysBtnShadow(const QStyleOption *opt)
-{
-    return opt->palette.color(QPalette::Active, QPalette::Dark);
-}
-QColor sysMenuText(const QStyleOption *opt)
-{
-    return opt->palette.color(QPalette::Active, QPalette::Text);
-}
-QColor sysGrayText(const QStyleOption *opt)
-{
-    return opt->palette.color(QPalette::Disabled, QPalette::Text);
-}
+QColor sysWindow(const QStyleOption *opt) { return opt->palette.color(QPalette::Active, QPalette::Base); }
+QColor sysBtnShadow(const QStyleOption *opt) { return opt->palette.color(QPalette::Active, QPalette::Dark); }
+QColor sysMenuText(const QStyleOption *opt) { return opt->palette.color(QPalette::Active, QPalette::Text); }
+QColor sysGrayText(const QStyleOption *opt) { return opt->palette.color(QPalette::Disabled, QPalette::Text); }
 
 // The colour a control stands on: its parent's background.
 QColor parentColor(const QStyleOption *opt, const QWidget *w)
@@ -132,10 +122,7 @@ QColor blend(const QColor &c1, const QColor &c2, int p)
     return QColor(ch(c1.red(), c2.red()), ch(c1.green(), c2.green()), ch(c1.blue(), c2.blue()));
 }
 
-void pixel(QPainter *p, int x, int y, const QColor &c)
-{
-    p->fillRect(x, y, 1, 1, c);
-}
+void pixel(QPainter *p, int x, int y, const QColor &c) { p->fillRect(x, y, 1, 1, c); }
 
 // A one-pixel outline just inside r.
 void frameRect(QPainter *p, const QRect &r, const QColor &c)
@@ -282,7 +269,7 @@ enum ArrowDir { ArrowDown = 0, ArrowUp = 1, ArrowRight = 2, ArrowLeft = 3 };
 void arrow(QPainter *p, const QRect &r, int dir, int s, const QColor &c)
 {
     const bool vertical = dir == ArrowDown || dir == ArrowUp;
-    const int depth = s + 4;     // along the arrow
+    const int depth = s + 4; // along the arrow
     const int cx = vertical ? r.left() + r.width() / 2 : r.left() + (r.width() - depth) / 2;
     const int cy = vertical ? r.top() + (r.height() - depth) / 2 : r.top() + r.height() / 2;
     for (int k = 0; k < 3; ++k) {
@@ -324,8 +311,8 @@ void triangle(QPainter *p, const QRect &r, bool down, const QColor &c)
 
 // Glyph and caption placed together. layout: 0 glyph left of the text,
 // 1 right of it, 2 above, 3 below.
-void imageAndText(QPainter *p, const QRect &r, const QPixmap &pm, bool centre, bool shift, int layout,
-                  int spacing, const QString &text, const QColor &textColor)
+void imageAndText(QPainter *p, const QRect &r, const QPixmap &pm, bool centre, bool shift, int layout, int spacing,
+                  const QString &text, const QColor &textColor)
 {
     const QFontMetrics fm = p->fontMetrics();
     const int tw = text.isEmpty() ? 0 : fm.boundingRect(QRect(), Qt::TextShowMnemonic, text).width() + 1;
@@ -467,10 +454,9 @@ void dottedFocus(QPainter *p, const QRect &r, const QColor &c)
 
 // One cell of a column header. reserveLeft / reserveRight keep room for a
 // sort marker out of the caption's area.
-void headerCell(QPainter *p, const QRect &r, const QPixmap &image, const QColor &faceColor, bool selected,
-                bool pressed, bool rightSeparator, bool leftHighlight, int alignment, const QString &text,
-                int imagePos, const QColor &window, const QColor &textColor, int reserveLeft = 0,
-                int reserveRight = 0)
+void headerCell(QPainter *p, const QRect &r, const QPixmap &image, const QColor &faceColor, bool selected, bool pressed,
+                bool rightSeparator, bool leftHighlight, int alignment, const QString &text, int imagePos,
+                const QColor &window, const QColor &textColor, int reserveLeft = 0, int reserveRight = 0)
 {
     const QColor border = col(C::clGridHeaderBorder);
     const QColor face = pressed ? blend(faceColor, border, 50) : faceColor;
@@ -531,40 +517,30 @@ QPixmap greyed(const QPixmap &pm)
 }
 
 // The device pixel ratio icons are drawn at.
-qreal pixelRatio(const QPainter *p)
-{
-    return p->device() ? p->device()->devicePixelRatio() : 1.0;
-}
+qreal pixelRatio(const QPainter *p) { return p->device() ? p->device()->devicePixelRatio() : 1.0; }
 
 // A menu item's icon, at the small icon size and greyed when the item is
 // disabled, centred in its image column.
-void menuIcon(const QStyle *style, const QStyleOptionMenuItem *mi, QPainter *p, const QWidget *w,
-              const QRect &column)
+void menuIcon(const QStyle *style, const QStyleOptionMenuItem *mi, QPainter *p, const QWidget *w, const QRect &column)
 {
     const int sz = style->pixelMetric(QStyle::PM_SmallIconSize, mi, w);
     QPixmap pm = mi->icon.pixmap(QSize(sz, sz), pixelRatio(p));
     if (!(mi->state & QStyle::State_Enabled))
         pm = greyed(pm);
     const QSize ps = pm.deviceIndependentSize().toSize();
-    p->drawPixmap(column.left() + (column.width() - ps.width()) / 2,
-                  column.top() + (column.height() - ps.height()) / 2, pm);
+    p->drawPixmap(column.left() + (column.width() - ps.width()) / 2, column.top() + (column.height() - ps.height()) / 2,
+                  pm);
 }
 
-const QTableView *gridOf(const QWidget *w)
-{
-    return w ? qobject_cast<const QTableView *>(w->parentWidget()) : nullptr;
-}
+const QTableView *gridOf(const QWidget *w) { return w ? qobject_cast<const QTableView *>(w->parentWidget()) : nullptr; }
 
 bool isHorizontalTabShape(QTabBar::Shape s)
 {
     return s == QTabBar::RoundedNorth || s == QTabBar::TriangularNorth || s == QTabBar::RoundedSouth
-           || s == QTabBar::TriangularSouth;
+        || s == QTabBar::TriangularSouth;
 }
 
-bool isSouthTabShape(QTabBar::Shape s)
-{
-    return s == QTabBar::RoundedSouth || s == QTabBar::TriangularSouth;
-}
+bool isSouthTabShape(QTabBar::Shape s) { return s == QTabBar::RoundedSouth || s == QTabBar::TriangularSouth; }
 
 } // namespace
 
@@ -601,8 +577,7 @@ bool TEvXPStylePainter::ChangeColor(const QString &name, const QColor &color)
 
 TEvXPStylePainter::TEvXPStylePainter()
     : QProxyStyle(QApplication::style() ? QStyleFactory::create(QApplication::style()->name()) : nullptr)
-{
-}
+{}
 
 void TEvXPStylePainter::polish(QWidget *w)
 {
@@ -622,12 +597,9 @@ int TEvXPStylePainter::pixelMetric(PixelMetric m, const QStyleOption *opt, const
     case PM_IndicatorWidth:
     case PM_IndicatorHeight:
     case PM_ExclusiveIndicatorWidth:
-    case PM_ExclusiveIndicatorHeight:
-        return 13;
-    case PM_TabBarBaseOverlap:
-        return 1;
-    default:
-        return QProxyStyle::pixelMetric(m, opt, w);
+    case PM_ExclusiveIndicatorHeight: return 13;
+    case PM_TabBarBaseOverlap: return 1;
+    default: return QProxyStyle::pixelMetric(m, opt, w);
     }
 }
 
@@ -649,8 +621,7 @@ QSize TEvXPStylePainter::sizeFromContents(ContentsType ct, const QStyleOption *o
     return QProxyStyle::sizeFromContents(ct, opt, size, w);
 }
 
-void TEvXPStylePainter::drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPainter *p,
-                                      const QWidget *w) const
+void TEvXPStylePainter::drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPainter *p, const QWidget *w) const
 {
     switch (pe) {
     case PE_PanelLineEdit:
@@ -662,15 +633,9 @@ void TEvXPStylePainter::drawPrimitive(PrimitiveElement pe, const QStyleOption *o
             }
         }
         break;
-    case PE_FrameLineEdit:
-        flatBorder(p, opt->rect, opt->palette.color(QPalette::Base));
-        return;
-    case PE_IndicatorCheckBox:
-        drawCheckBox(opt, p);
-        return;
-    case PE_IndicatorRadioButton:
-        drawRadioButton(opt, p);
-        return;
+    case PE_FrameLineEdit: flatBorder(p, opt->rect, opt->palette.color(QPalette::Base)); return;
+    case PE_IndicatorCheckBox: drawCheckBox(opt, p); return;
+    case PE_IndicatorRadioButton: drawRadioButton(opt, p); return;
     case PE_FrameTabWidget: {
         frameRect(p, opt->rect, col(clPageControlBorder));
         p->fillRect(opt->rect.adjusted(1, 1, -1, -1), col(clPageControlFace));
@@ -680,20 +645,15 @@ void TEvXPStylePainter::drawPrimitive(PrimitiveElement pe, const QStyleOption *o
         if (w && qobject_cast<const QTabWidget *>(w->parentWidget()))
             return; // the page area's outline is the base line
         break;
-    case PE_PanelStatusBar:
-        drawStatusBar(opt, p, w);
-        return;
-    case PE_FrameStatusBarItem:
-        drawStatusBarItem(opt, p, w);
-        return;
+    case PE_PanelStatusBar: drawStatusBar(opt, p, w); return;
+    case PE_FrameStatusBarItem: drawStatusBarItem(opt, p, w); return;
     case PE_PanelScrollAreaCorner:
         if (qobject_cast<const QTableView *>(w)) {
             p->fillRect(opt->rect, col(clGridHeaderFace));
             return;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     QProxyStyle::drawPrimitive(pe, opt, p, w);
 }
@@ -710,8 +670,8 @@ void TEvXPStylePainter::drawControl(ControlElement ce, const QStyleOption *opt, 
     case CE_ShapedFrame:
         if (const auto *f = qstyleoption_cast<const QStyleOptionFrame *>(opt)) {
             const bool clientEdge = f->lineWidth > 0
-                                    && (f->frameShape == QFrame::StyledPanel || f->frameShape == QFrame::WinPanel
-                                        || (f->frameShape == QFrame::Panel && (f->state & State_Sunken)));
+                && (f->frameShape == QFrame::StyledPanel || f->frameShape == QFrame::WinPanel
+                    || (f->frameShape == QFrame::Panel && (f->state & State_Sunken)));
             if (clientEdge) {
                 drawFlatFrame(opt, p, w);
                 return;
@@ -724,9 +684,7 @@ void TEvXPStylePainter::drawControl(ControlElement ce, const QStyleOption *opt, 
             return;
         }
         break;
-    case CE_HeaderEmptyArea:
-        drawHeaderEmptyArea(opt, p, w);
-        return;
+    case CE_HeaderEmptyArea: drawHeaderEmptyArea(opt, p, w); return;
     case CE_TabBarTabShape:
         if (const auto *t = qstyleoption_cast<const QStyleOptionTab *>(opt)) {
             if (isHorizontalTabShape(t->shape)) {
@@ -787,8 +745,7 @@ void TEvXPStylePainter::drawControl(ControlElement ce, const QStyleOption *opt, 
         // the rest of the bar, right of its last item
         p->fillRect(opt->rect, Qt::white);
         return;
-    default:
-        break;
+    default: break;
     }
     QProxyStyle::drawControl(ce, opt, p, w);
 }
@@ -819,8 +776,7 @@ void TEvXPStylePainter::drawComplexControl(ComplexControl cc, const QStyleOption
         if (drawSpeedButton(opt, p, w))
             return;
         break;
-    default:
-        break;
+    default: break;
     }
     QProxyStyle::drawComplexControl(cc, opt, p, w);
 }
@@ -835,16 +791,13 @@ QRect TEvXPStylePainter::subControlRect(ComplexControl cc, const QStyleOptionCom
             QRect arrowRect = c->rect.adjusted(2, 2, -2, -2);
             arrowRect.setLeft(arrowRect.right() + 1 - QProxyStyle::pixelMetric(PM_ScrollBarExtent, opt, w));
             switch (sc) {
-            case SC_ComboBoxArrow:
-                return visualRect(c->direction, c->rect, arrowRect);
+            case SC_ComboBoxArrow: return visualRect(c->direction, c->rect, arrowRect);
             case SC_ComboBoxEditField:
                 return visualRect(c->direction, c->rect,
-                                  QRect(c->rect.left() + 3, c->rect.top() + 3,
-                                        arrowRect.left() - c->rect.left() - 4, c->rect.height() - 6));
-            case SC_ComboBoxFrame:
-                return c->rect;
-            default:
-                break;
+                                  QRect(c->rect.left() + 3, c->rect.top() + 3, arrowRect.left() - c->rect.left() - 4,
+                                        c->rect.height() - 6));
+            case SC_ComboBoxFrame: return c->rect;
+            default: break;
             }
         }
     } else if (cc == CC_GroupBox) {
@@ -863,10 +816,8 @@ QRect TEvXPStylePainter::subControlRect(ComplexControl cc, const QStyleOptionCom
                                   QRect(textLeft, g->rect.top(),
                                         fm.boundingRect(QRect(), Qt::TextShowMnemonic, g->text).width() + 1,
                                         fm.height()));
-            case SC_GroupBoxFrame:
-                return g->rect.adjusted(0, fm.height() / 2 - 1, 0, 0);
-            default:
-                break;
+            case SC_GroupBoxFrame: return g->rect.adjusted(0, fm.height() / 2 - 1, 0, 0);
+            default: break;
             }
         }
     }
@@ -1002,9 +953,10 @@ void TEvXPStylePainter::drawHeader(const QStyleOption *opt, QPainter *p, const Q
     bool selected = false;
     if (grid && h->orientation == Qt::Horizontal)
         selected = grid->currentIndex().isValid() && grid->currentIndex().column() == h->section
-                   && grid->selectionBehavior() != QAbstractItemView::SelectRows;
+            && grid->selectionBehavior() != QAbstractItemView::SelectRows;
     const bool pressed = h->state & State_Sunken;
-    const bool first = h->position == QStyleOptionHeader::Beginning || h->position == QStyleOptionHeader::OnlyOneSection;
+    const bool first =
+        h->position == QStyleOptionHeader::Beginning || h->position == QStyleOptionHeader::OnlyOneSection;
     int alignment = 0;
     if (h->textAlignment & Qt::AlignRight)
         alignment = 1;
@@ -1013,8 +965,8 @@ void TEvXPStylePainter::drawHeader(const QStyleOption *opt, QPainter *p, const Q
     QPixmap image;
     if (!h->icon.isNull()) {
         const int sz = proxy()->pixelMetric(PM_SmallIconSize, opt, w);
-        image = h->icon.pixmap(QSize(sz, sz), pixelRatio(p),
-                               opt->state & State_Enabled ? QIcon::Normal : QIcon::Disabled);
+        image =
+            h->icon.pixmap(QSize(sz, sz), pixelRatio(p), opt->state & State_Enabled ? QIcon::Normal : QIcon::Disabled);
     }
     const QRect r = opt->rect;
     // the sort marker: right of the caption, or left of a right-aligned one
@@ -1028,8 +980,8 @@ void TEvXPStylePainter::drawHeader(const QStyleOption *opt, QPainter *p, const Q
         mark = QRect(r.right() - 2 - 12, r.top(), 12, r.height() - 3);
         reserveRight = 14;
     }
-    headerCell(p, r, image, face, selected, pressed, true, !first, alignment, h->text, image.isNull() ? 0 : 1,
-               window, textColor, reserveLeft, reserveRight);
+    headerCell(p, r, image, face, selected, pressed, true, !first, alignment, h->text, image.isNull() ? 0 : 1, window,
+               textColor, reserveLeft, reserveRight);
     if (sorted) {
         // ascending order points down
         const bool ascending = hv->isSortIndicatorShown() ? hv->sortIndicatorOrder() == Qt::AscendingOrder
@@ -1346,8 +1298,9 @@ bool TEvXPStylePainter::drawSpeedButton(const QStyleOptionComplex *opt, QPainter
 {
     const auto *t = qstyleoption_cast<const QStyleOptionToolButton *>(opt);
     if (!t || t->arrowType != Qt::NoArrow
-        || (t->features & (QStyleOptionToolButton::Menu | QStyleOptionToolButton::HasMenu
-                           | QStyleOptionToolButton::MenuButtonPopup)))
+        || (t->features
+            & (QStyleOptionToolButton::Menu | QStyleOptionToolButton::HasMenu
+               | QStyleOptionToolButton::MenuButtonPopup)))
         return false;
     const bool enabled = t->state & State_Enabled;
     const bool hot = enabled && (t->state & State_MouseOver);

@@ -26,8 +26,7 @@ public:
     TDataPacket() = default;
     explicit TDataPacket(QStringList fieldNames, std::vector<QVariantList> rows = {})
         : fieldNames_(std::move(fieldNames)), rows_(std::move(rows))
-    {
-    }
+    {}
 
     const QStringList &fieldNames() const { return fieldNames_; }
     int fieldCount() const { return int(fieldNames_.size()); }

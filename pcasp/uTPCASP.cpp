@@ -30,12 +30,10 @@ const QString SQL_EXERC_INICIAL =
 // The classification tables are looked up with bound values (cast to a long
 // text, as above): a code holding a quote then finds no row instead of
 // breaking the statement.
-const QString SQL_TABCATEC =
-    QStringLiteral("select * from TABCATEC where CATEC = cast(? as varchar(32765)) "
-                   "and uf = cast(? as varchar(32765)) and ano = cast(? as varchar(32765)) ");
-const QString SQL_TABCATEC_SUB =
-    QStringLiteral("select * from tabcatec_sub where catecsub = cast(? as varchar(32765)) "
-                   "and valido = 'S' and importado = 'N' ");
+const QString SQL_TABCATEC = QStringLiteral("select * from TABCATEC where CATEC = cast(? as varchar(32765)) "
+                                            "and uf = cast(? as varchar(32765)) and ano = cast(? as varchar(32765)) ");
+const QString SQL_TABCATEC_SUB = QStringLiteral("select * from tabcatec_sub where catecsub = cast(? as varchar(32765)) "
+                                                "and valido = 'S' and importado = 'N' ");
 const QString SQL_TABRECEITA =
     QStringLiteral("select * from tabreceita where codre = cast(? as varchar(32765)) "
                    "and uf = cast(? as varchar(32765)) and ano = cast(? as varchar(32765)) ");
@@ -163,8 +161,7 @@ struct ColunasNacionais {
     explicit ColunasNacionais(const TDataPacket &t)
         : c(coluna(t, "C")), g(coluna(t, "G")), m(coluna(t, "M")), e(coluna(t, "E")), d(coluna(t, "D")),
           tipo(coluna(t, "TIPO"))
-    {
-    }
+    {}
     static int coluna(const TDataPacket &t, const char *nome)
     {
         const int i = t.fieldIndex(QLatin1String(nome));
@@ -177,8 +174,7 @@ struct ColunasNacionais {
 
 // Whether a row of the national table passes the test (a null value reads
 // as an empty text).
-template <typename Teste>
-bool existeNacional(const TDataPacket &t, Teste teste)
+template <typename Teste> bool existeNacional(const TDataPacket &t, Teste teste)
 {
     const ColunasNacionais col(t);
     for (int r = 0; r < t.recordCount(); ++r)
@@ -201,7 +197,8 @@ int inteiro(const QString &texto)
     bool ok = false;
     const int n = texto.toInt(&ok);
     if (!ok)
-        throw plat::DbError(plat::DbErrorKind::Conversion, QStringLiteral("'%1' is not a valid integer value").arg(texto));
+        throw plat::DbError(plat::DbErrorKind::Conversion,
+                            QStringLiteral("'%1' is not a valid integer value").arg(texto));
     return n;
 }
 
@@ -319,7 +316,8 @@ void TPCASP::CarregaUFPadrao()
     else
         F_UF_DESPESA = FEstado;
 
-    if ((umDe(FEstado, {"RR", "PI", "PB", "PE"}) && Ano() < 2014) || coluna("UTILIZA_PLANO_PADRAO") == QLatin1String("S")) {
+    if ((umDe(FEstado, {"RR", "PI", "PB", "PE"}) && Ano() < 2014)
+        || coluna("UTILIZA_PLANO_PADRAO") == QLatin1String("S")) {
         F_UF_PLANO = QStringLiteral("SP");
         FUtilizaPlanoPadrao = true;
     } else {
@@ -391,27 +389,18 @@ QString TPCASP::MascaraConta() const
     const int niveis = QtdNiveisConta();
     if (UtilizaPlano2018()) {
         switch (niveis) {
-        case 11:
-            return QStringLiteral(R"(0000\.00\.0\.0\.00\.00\.00\.00;1;_)");
-        case 10:
-            return QStringLiteral(R"(0000\.00\.0\.0\.00\.00\.00;1;_)");
-        case 9:
-            return QStringLiteral(R"(0000\.00\.0\.0\.00\.00;1;_)");
-        default:
-            return QStringLiteral(R"(0000\.00\.0\.0\.00;1;_)");
+        case 11: return QStringLiteral(R"(0000\.00\.0\.0\.00\.00\.00\.00;1;_)");
+        case 10: return QStringLiteral(R"(0000\.00\.0\.0\.00\.00\.00;1;_)");
+        case 9: return QStringLiteral(R"(0000\.00\.0\.0\.00\.00;1;_)");
+        default: return QStringLiteral(R"(0000\.00\.0\.0\.00;1;_)");
         }
     }
     switch (niveis) {
-    case 11:
-        return QStringLiteral(R"(0000\.00\.00\.00\.00\.00\.00\.00;1;_)");
-    case 10:
-        return QStringLiteral(R"(0000\.00\.00\.00\.00\.00\.00;1;_)");
-    case 9:
-        return QStringLiteral(R"(0000\.00\.00\.00\.00\.00;1;_)");
-    case 8:
-        return QStringLiteral(R"(0000\.00\.00\.00\.00;1;_)");
-    default:
-        return QStringLiteral(R"(0000\.00\.00\.00;1;_)");
+    case 11: return QStringLiteral(R"(0000\.00\.00\.00\.00\.00\.00\.00;1;_)");
+    case 10: return QStringLiteral(R"(0000\.00\.00\.00\.00\.00\.00;1;_)");
+    case 9: return QStringLiteral(R"(0000\.00\.00\.00\.00\.00;1;_)");
+    case 8: return QStringLiteral(R"(0000\.00\.00\.00\.00;1;_)");
+    default: return QStringLiteral(R"(0000\.00\.00\.00;1;_)");
     }
 }
 
@@ -422,17 +411,13 @@ int TPCASP::TamanhoSubdesdobro(const QString &UF) const
         return 2; // a code outside the 27 has no suffix of its own
     switch (*u) {
     case UfAL:
-    case UfTO:
-        return 8;
+    case UfTO: return 8;
     case UfRO:
-    case UfRS:
-        return 6;
+    case UfRS: return 6;
     case UfMT:
     case UfPA:
-    case UfPR:
-        return 4;
-    default:
-        return 2;
+    case UfPR: return 4;
+    default: return 2;
     }
 }
 
@@ -450,7 +435,8 @@ std::shared_ptr<IPCASPDespesaResult> TPCASP::ClassificaDespesa(const QString &Ca
         FDataAccess->RetornaDadosPCASP(SQL_TABCATEC, {catec.ToString(uf, FExercicio), F_UF_DESPESA, FExercicio});
 
     const auto preenche = [](IPCASPDespesaResult &r, const TDataPacket &t) {
-        r.SetFiltroDebito(t.asString(0, QStringLiteral("EMPENHO_DEBITO")).replace(MARCA_CONTA, QStringLiteral("BALCO")));
+        r.SetFiltroDebito(
+            t.asString(0, QStringLiteral("EMPENHO_DEBITO")).replace(MARCA_CONTA, QStringLiteral("BALCO")));
         r.SetFiltroCredito(
             t.asString(0, QStringLiteral("EMPENHO_CREDITO")).replace(MARCA_CONTA, QStringLiteral("BALCO")));
         r.SetContaDebito(t.asString(0, QStringLiteral("CONTA_VARIACAO")));
@@ -490,8 +476,7 @@ std::shared_ptr<IPCASPReceitaResult> TPCASP::ClassificaReceita(const QString &Co
 
 QString TPCASP::ContaContrapartida(const QString &Conta)
 {
-    const TDataPacket t =
-        FDataAccess->RetornaDadosPCASP(SQL_CONTRAPARTIDA, {QString::number(Ano() - 1), F_UF_PLANO});
+    const TDataPacket t = FDataAccess->RetornaDadosPCASP(SQL_CONTRAPARTIDA, {QString::number(Ano() - 1), F_UF_PLANO});
     const QString conta = QStringLiteral("CONTA");
     const QString dc = QStringLiteral("D_C");
     for (int r = 0; r < t.recordCount(); ++r) {
@@ -526,9 +511,9 @@ bool TPCASP::CatecNacional(const QString &Catec, bool SomenteTipoA)
     const PartesNacionais p = divideCatecNacional(Catec);
     const auto existe = [&](const char *tipo) {
         return existeNacional(t, [&](const ColunasNacionais &col, int r) {
-            return t.asString(r, col.c) == p.c && t.asString(r, col.g) == p.g && t.asString(r, col.m) == p.m &&
-                   t.asString(r, col.e) == p.e && t.asString(r, col.d) == p.d &&
-                   t.asString(r, col.tipo) == QLatin1String(tipo);
+            return t.asString(r, col.c) == p.c && t.asString(r, col.g) == p.g && t.asString(r, col.m) == p.m
+                && t.asString(r, col.e) == p.e && t.asString(r, col.d) == p.d
+                && t.asString(r, col.tipo) == QLatin1String(tipo);
         });
     };
     if (SomenteTipoA)
@@ -556,11 +541,13 @@ QString TPCASP::FiltroCatecNacional(const QString &Catec)
     // national table knows.
     const auto existe = [&](int niveis) {
         return existeNacional(t, [&](const ColunasNacionais &col, int r) {
-            return t.asString(r, col.c) == p.c && (niveis < 2 || t.asString(r, col.g) == p.g) &&
-                   (niveis < 3 || t.asString(r, col.m) == p.m) && (niveis < 4 || t.asString(r, col.e) == p.e);
+            return t.asString(r, col.c) == p.c && (niveis < 2 || t.asString(r, col.g) == p.g)
+                && (niveis < 3 || t.asString(r, col.m) == p.m) && (niveis < 4 || t.asString(r, col.e) == p.e);
         });
     };
-    const auto prefixo = [](const QString &pre) { return QStringLiteral(" TABCATEC.CATEC LIKE '") + pre + QStringLiteral("%' "); };
+    const auto prefixo = [](const QString &pre) {
+        return QStringLiteral(" TABCATEC.CATEC LIKE '") + pre + QStringLiteral("%' ");
+    };
     if (existe(4))
         return prefixo(p.c + p.g + p.m + p.e);
     if (existe(3))
@@ -571,9 +558,9 @@ QString TPCASP::FiltroCatecNacional(const QString &Catec)
         return prefixo(p.c);
     if (p.c == QLatin1String("7")) {
         const bool noves = existeNacional(t, [&](const ColunasNacionais &col, int r) {
-            return t.asString(r, col.c) == QLatin1String("9") && t.asString(r, col.g) == QLatin1String("9") &&
-                   t.asString(r, col.m) == QLatin1String("99") && t.asString(r, col.e) == QLatin1String("99") &&
-                   t.asString(r, col.d) == QLatin1String("99");
+            return t.asString(r, col.c) == QLatin1String("9") && t.asString(r, col.g) == QLatin1String("9")
+                && t.asString(r, col.m) == QLatin1String("99") && t.asString(r, col.e) == QLatin1String("99")
+                && t.asString(r, col.d) == QLatin1String("99");
         });
         if (noves)
             return QStringLiteral(" TABCATEC.CATEC LIKE '99999999%' ");

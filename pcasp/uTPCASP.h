@@ -8,8 +8,33 @@
 // The 27 federative units, in the order of their two-letter codes. Indexes
 // the per-state tables of the classification.
 enum TPCASPUF {
-    UfAC, UfAL, UfAM, UfAP, UfBA, UfCE, UfDF, UfES, UfGO, UfMA, UfMG, UfMS, UfMT, UfPA,
-    UfPB, UfPE, UfPI, UfPR, UfRJ, UfRN, UfRO, UfRR, UfRS, UfSC, UfSE, UfSP, UfTO
+    UfAC,
+    UfAL,
+    UfAM,
+    UfAP,
+    UfBA,
+    UfCE,
+    UfDF,
+    UfES,
+    UfGO,
+    UfMA,
+    UfMG,
+    UfMS,
+    UfMT,
+    UfPA,
+    UfPB,
+    UfPE,
+    UfPI,
+    UfPR,
+    UfRJ,
+    UfRN,
+    UfRO,
+    UfRR,
+    UfRS,
+    UfSC,
+    UfSE,
+    UfSP,
+    UfTO
 };
 
 // The unit of a two-letter code, found without regard to case; empty for a
@@ -123,8 +148,7 @@ public:
     bool CatecNacional(const QString &Catec, bool SomenteTipoA) override;
     QString FiltroCatecNacional(const QString &Catec) override;
     QString MontaOpcoesFonte(const QString &Alias, quint8 Opcao, QWidget *Alvo) const override;
-    QString MontaOpcoesConta(const QString &Alias1, const QString &Alias2, quint8 Opcao,
-                             QWidget *Alvo) const override;
+    QString MontaOpcoesConta(const QString &Alias1, const QString &Alias2, quint8 Opcao, QWidget *Alvo) const override;
     bool PossuiMovimento(quint8 Mes, const QString &Empresa) override;
 
     // The resource-source expression of the account-detail columns (set for

@@ -62,10 +62,12 @@ struct Linha {
 
     Linha(int t, const char *c, const char *s, const char *g = nullptr, const char *st = nullptr,
           const char *gt = nullptr)
-        : tipo(t), campos(c), select(s), grupo(g), selectTce(st), grupoTce(gt) {}
+        : tipo(t), campos(c), select(s), grupo(g), selectTce(st), grupoTce(gt)
+    {}
     Linha(int t, Exercicios e, const char *c, const char *s, const char *g = nullptr, const char *st = nullptr,
           const char *gt = nullptr)
-        : tipo(t), exercicios(e), campos(c), select(s), grupo(g), selectTce(st), grupoTce(gt) {}
+        : tipo(t), exercicios(e), campos(c), select(s), grupo(g), selectTce(st), grupoTce(gt)
+    {}
 };
 
 // A labelled expression (LABEL*) with its alias. A null expression stands
@@ -109,6 +111,7 @@ const Rotulo ISF = {"ISF*", "COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_S
 
 const char *const FILTRO_FONTE = nullptr;
 
+// clang-format off
 const std::vector<Tabela> &tabelas()
 {
     static const std::vector<Tabela> t = {
@@ -560,6 +563,7 @@ const Tabela &tabelaGeral()
     };
     return t;
 }
+// clang-format on
 
 // The exercise as a whole number, converted once and only when a rule needs
 // it; a text that is not a whole number raises the conversion error.
@@ -588,18 +592,12 @@ private:
 bool vale(const Exercicios &e, Ano &ano)
 {
     switch (e.regra) {
-    case Exercicios::Todos:
-        return true;
-    case Exercicios::Ate:
-        return ano.valor() <= e.ultimo;
-    case Exercicios::Desde:
-        return ano.valor() >= e.primeiro;
-    case Exercicios::Entre:
-        return ano.valor() >= e.primeiro && ano.valor() <= e.ultimo;
-    case Exercicios::Igual:
-        return ano.texto() == QLatin1String(e.texto);
-    case Exercicios::Diferente:
-        return ano.texto() != QLatin1String(e.texto);
+    case Exercicios::Todos: return true;
+    case Exercicios::Ate: return ano.valor() <= e.ultimo;
+    case Exercicios::Desde: return ano.valor() >= e.primeiro;
+    case Exercicios::Entre: return ano.valor() >= e.primeiro && ano.valor() <= e.ultimo;
+    case Exercicios::Igual: return ano.texto() == QLatin1String(e.texto);
+    case Exercicios::Diferente: return ano.texto() != QLatin1String(e.texto);
     }
     return false;
 }
@@ -750,10 +748,7 @@ bool codigoNaLista(const char *lista, const QString &parte)
     return !lista || QString::fromLatin1(lista).split(QLatin1Char(' ')).contains(parte);
 }
 
-bool tem(const char *celula)
-{
-    return celula && QLatin1String(celula) != QLatin1String("—");
-}
+bool tem(const char *celula) { return celula && QLatin1String(celula) != QLatin1String("—"); }
 
 } // namespace
 
@@ -810,7 +805,7 @@ QVariant CamposContaCorrenteTabela(const QString &ufPlano, const QString &exerci
                                      : QVariant();
     if (parte == QLatin1String("TCEG"))
         return tem(linha->grupoTce) && tem(linha->selectTce)
-                   ? QVariant(m.grupo(linha->grupoTce, "as court select", Montador::celula(linha->selectTce)))
-                   : QVariant();
+            ? QVariant(m.grupo(linha->grupoTce, "as court select", Montador::celula(linha->selectTce)))
+            : QVariant();
     return {};
 }

@@ -5,8 +5,7 @@
 
 TPCASPDataTavrik::TPCASPDataTavrik(plat::FbConnection &Conexao, plat::FbConnection &ConexaoPCASP)
     : FConexao(Conexao), FConexaoPCASP(ConexaoPCASP)
-{
-}
+{}
 
 TDataPacket CopiaDataPacket(plat::FbDataset &ds)
 {

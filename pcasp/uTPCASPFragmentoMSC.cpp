@@ -10,6 +10,7 @@
 
 namespace {
 
+// clang-format off
 const QString S1 = QStringLiteral(" C.CONTA_MATRIZ AS PO, ");
 const QString S2 = QStringLiteral(
     " C.CONTA_MATRIZ AS PO, case when (a.balco like '1%' or a.balco like '2%') "
@@ -92,6 +93,7 @@ QString juncaoReceita2018(int niveis)
                     .arg(tamanho) +
            QStringLiteral(" LEFT JOIN RECTAB D ON D.CODRE = F.CODRE_ORIGEM ");
 }
+// clang-format on
 
 // The revenue code of a journal row as RECTAB numbers it: deductions (9...)
 // lose their leading 9, those of 97 have every 9 turned into 1, the 999
@@ -111,21 +113,22 @@ QString juncaoReceita(int niveis, const QString &ufReceita)
 {
     if (niveis == 8 && ufReceita == QLatin1String("PB"))
         // Paraíba: a deduction takes the code that its deduction row names.
-        return L1 + QStringLiteral(" LEFT JOIN RECTAB D ON D.CODRENUMERO = "
-                                   "CASE WHEN A.CODRE LIKE '9%' AND A.CODRE NOT LIKE '999%' "
-                                   "THEN (SELECT FIRST 1 SUBSTRING(REPLACE(Z.CODRE, '.', '') FROM 1 FOR 8)||'00' "
-                                   "FROM RECORC_DEDUCOES Z WHERE Z.COD_TCE = A.CODRE) "
-                                   " WHEN A.CODRE LIKE '999%' THEN A.CODRE ||'0' "
-                                   " ELSE substring(A.CODRE from 1 for 8)||'00' END "
-                                   " AND D.VALIDO = 'S'");
+        return L1
+            + QStringLiteral(" LEFT JOIN RECTAB D ON D.CODRENUMERO = "
+                             "CASE WHEN A.CODRE LIKE '9%' AND A.CODRE NOT LIKE '999%' "
+                             "THEN (SELECT FIRST 1 SUBSTRING(REPLACE(Z.CODRE, '.', '') FROM 1 FOR 8)||'00' "
+                             "FROM RECORC_DEDUCOES Z WHERE Z.COD_TCE = A.CODRE) "
+                             " WHEN A.CODRE LIKE '999%' THEN A.CODRE ||'0' "
+                             " ELSE substring(A.CODRE from 1 for 8)||'00' END "
+                             " AND D.VALIDO = 'S'");
     if (niveis == 8)
-        return L1 + QStringLiteral(" LEFT JOIN RECTAB D ON D.CODRENUMERO = ") +
-               numeroReceita(8, QStringLiteral("'00'")) + QStringLiteral("  AND D.VALIDO = 'S'");
-    const QString numero = niveis == 9    ? numeroReceita(8, QStringLiteral("'0000'"))
-                           : niveis == 10 ? numeroReceita(12, QStringLiteral("'00'"))
-                                          : numeroReceita(14, QStringLiteral("'00'"));
-    return L1 + QStringLiteral(" LEFT JOIN RECTAB F ON F.CODRENUMERO = ") + numero +
-           QStringLiteral("  AND F.VALIDO = 'S' ") + QStringLiteral(" LEFT JOIN RECTAB D ON D.CODRE = F.CODRE_ORIGEM ");
+        return L1 + QStringLiteral(" LEFT JOIN RECTAB D ON D.CODRENUMERO = ") + numeroReceita(8, QStringLiteral("'00'"))
+            + QStringLiteral("  AND D.VALIDO = 'S'");
+    const QString numero = niveis == 9 ? numeroReceita(8, QStringLiteral("'0000'"))
+        : niveis == 10                 ? numeroReceita(12, QStringLiteral("'00'"))
+                                       : numeroReceita(14, QStringLiteral("'00'"));
+    return L1 + QStringLiteral(" LEFT JOIN RECTAB F ON F.CODRENUMERO = ") + numero
+        + QStringLiteral("  AND F.VALIDO = 'S' ") + QStringLiteral(" LEFT JOIN RECTAB D ON D.CODRE = F.CODRE_ORIGEM ");
 }
 
 // The select, join and group fragments of one type. A null join stands for
@@ -141,27 +144,12 @@ const QString VAZIO = QStringLiteral("");
 // One row a type, from type 0 on. The sets differ in types 3, 7 and 8, and
 // only the current one has type 9.
 const Fragmentos FRAGMENTOS_2018[] = {
-    {&VAZIO, &VAZIO, &VAZIO},
-    {&S1, &L1, &G1},
-    {&S2, &L1, &G2},
-    {&S3a, &L1, &G2},
-    {&S4, &L1, &G4},
-    {&S5, &L1, &G5},
-    {&S6, nullptr, &G6},
-    {&S7a, &L7a, &G7a},
-    {&S8a, &L1, &G4},
+    {&VAZIO, &VAZIO, &VAZIO}, {&S1, &L1, &G1},     {&S2, &L1, &G2},    {&S3a, &L1, &G2}, {&S4, &L1, &G4},
+    {&S5, &L1, &G5},          {&S6, nullptr, &G6}, {&S7a, &L7a, &G7a}, {&S8a, &L1, &G4},
 };
 const Fragmentos FRAGMENTOS_ATUAIS[] = {
-    {&VAZIO, &VAZIO, &VAZIO},
-    {&S1, &L1, &G1},
-    {&S2, &L1, &G2},
-    {&S3b, &L1, &G2},
-    {&S4, &L1, &G4},
-    {&S5, &L1, &G5},
-    {&S6, nullptr, &G6},
-    {&S7b, &L7b, &G7b},
-    {&S8b, &L1, &G8b},
-    {&S9, &L7b, &G9},
+    {&VAZIO, &VAZIO, &VAZIO}, {&S1, &L1, &G1},     {&S2, &L1, &G2},    {&S3b, &L1, &G2},  {&S4, &L1, &G4},
+    {&S5, &L1, &G5},          {&S6, nullptr, &G6}, {&S7b, &L7b, &G7b}, {&S8b, &L1, &G8b}, {&S9, &L7b, &G9},
 };
 
 } // namespace
@@ -175,8 +163,8 @@ QVariant TPCASP::FragmentoMSC(int Tipo, const QString &Parte) const
         return {};
 
     const bool de2018 = FExercicio == QLatin1String("2018");
-    const std::span<const Fragmentos> conjunto = de2018 ? std::span<const Fragmentos>(FRAGMENTOS_2018)
-                                                        : std::span<const Fragmentos>(FRAGMENTOS_ATUAIS);
+    const std::span<const Fragmentos> conjunto =
+        de2018 ? std::span<const Fragmentos>(FRAGMENTOS_2018) : std::span<const Fragmentos>(FRAGMENTOS_ATUAIS);
     if (Tipo < 0 || Tipo >= static_cast<int>(conjunto.size()))
         return {};
     const Fragmentos &f = conjunto[static_cast<std::size_t>(Tipo)];

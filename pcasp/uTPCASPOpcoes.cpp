@@ -23,8 +23,8 @@ QString likes(const QString &coluna, const char *like, std::initializer_list<con
 {
     QStringList testes;
     for (const char *p : padroes)
-        testes << coluna + QLatin1Char(' ') + QLatin1String(like) + QStringLiteral(" '") + QLatin1String(p) +
-                      QLatin1Char('\'');
+        testes << coluna + QLatin1Char(' ') + QLatin1String(like) + QStringLiteral(" '") + QLatin1String(p)
+                + QLatin1Char('\'');
     return testes.join(QStringLiteral(" OR "));
 }
 
@@ -37,37 +37,36 @@ QString condicaoFonte(int grupo, const QString &a, bool comConta = true)
     const QString fonte = a + QStringLiteral(".FONTE_STN");
     const QString fonteMin = a + QStringLiteral(".fonte_stn");
     switch (grupo) {
-    case 0:
-        return QStringLiteral("((%1 LIKE '_.111%') OR (%1 LIKE '_.001%' AND %2.TIPO_MSC = 'ED'))").arg(fonte, a);
+    case 0: return QStringLiteral("((%1 LIKE '_.111%') OR (%1 LIKE '_.001%' AND %2.TIPO_MSC = 'ED'))").arg(fonte, a);
     case 1:
-        return QLatin1Char('(') +
-               likes(fonte, "LIKE",
-                     {"_.120%", "_.121%", "_.122%", "_.123%", "_.124%", "_.125%", "_.130%", "_.140%", "_.150%", "_.190%"}) +
-               QLatin1Char(')');
+        return QLatin1Char('(')
+            + likes(
+                   fonte, "LIKE",
+                   {"_.120%", "_.121%", "_.122%", "_.123%", "_.124%", "_.125%", "_.130%", "_.140%", "_.150%", "_.190%"})
+            + QLatin1Char(')');
     case 2:
-        return QLatin1Char('(') + likes(fonte, "LIKE", {"_.112%", "_.114%", "_.116.0060%", "_.117.0060%"}) +
-               QLatin1Char(')');
+        return QLatin1Char('(') + likes(fonte, "LIKE", {"_.112%", "_.114%", "_.116.0060%", "_.117.0060%"})
+            + QLatin1Char(')');
     case 3:
-        return QLatin1Char('(') + likes(fonte, "LIKE", {"_.113%", "_.115%", "_.116.0040%", "_.117.0040%"}) +
-               QLatin1Char(')');
-    case 4:
-        return QStringLiteral("((%1 like '_.211%') or (%1 like '_.001%' and %2.tipo_msc = 'SD'))").arg(fonteMin, a);
+        return QLatin1Char('(') + likes(fonte, "LIKE", {"_.113%", "_.115%", "_.116.0040%", "_.117.0040%"})
+            + QLatin1Char(')');
+    case 4: return QStringLiteral("((%1 like '_.211%') or (%1 like '_.001%' and %2.tipo_msc = 'SD'))").arg(fonteMin, a);
     case 5:
-        return QLatin1Char('(') +
-               likes(fonteMin, "like",
-                     {"_.212%", "_.213%", "_.214%", "_.215%", "_.220%", "_.230%", "_.240%", "_.250%", "_.290%"}) +
-               QLatin1Char(')');
+        return QLatin1Char('(')
+            + likes(fonteMin, "like",
+                    {"_.212%", "_.213%", "_.214%", "_.215%", "_.220%", "_.230%", "_.240%", "_.250%", "_.290%"})
+            + QLatin1Char(')');
     case 6:
-        return QLatin1Char('(') + (comConta ? a + QStringLiteral(".CONTA IS NOT NULL and ") : QString()) +
-               QStringLiteral("(%1 like '_.001%' OR %1 like '_.090%' OR %1 like '_.910%') and coalesce(%2.tipo_msc, 'N') = 'N')")
-                   .arg(fonteMin, a);
-    default:
-        return {};
+        return QLatin1Char('(') + (comConta ? a + QStringLiteral(".CONTA IS NOT NULL and ") : QString())
+            + QStringLiteral(
+                  "(%1 like '_.001%' OR %1 like '_.090%' OR %1 like '_.910%') and coalesce(%2.tipo_msc, 'N') = 'N')")
+                  .arg(fonteMin, a);
+    default: return {};
     }
 }
 
 const char *const OPCOES_FONTE[] = {
-    "Ensino R.Próprios (25%)", "Ensino Vinculado (100%)", "Fundeb Magistério",      "Fundeb Outros",
+    "Ensino R.Próprios (25%)", "Ensino Vinculado (100%)", "Fundeb Magistério",     "Fundeb Outros",
     "Saúde R.Próprios (15%)",  "Saúde Vínculado (100%)",  "Recurso não Vinculado",
 };
 
@@ -110,20 +109,18 @@ QString condicaoPrograma(Programa programa, const QString &x, bool anterior)
             .arg(p, x, QLatin1String(tipo));
     };
     switch (programa) {
-    case Programa::Creche:
-        return infantil("CR");
-    case Programa::PreEscola:
-        return infantil("PE");
+    case Programa::Creche: return infantil("CR");
+    case Programa::PreEscola: return infantil("PE");
     case Programa::Fundamental:
-        return QStringLiteral("(%1 LIKE '12.361%') OR (%1 LIKE '12.366%') OR "
-                              "((%1 LIKE '12.367%' or %1 LIKE '12.368%' or %1 LIKE '12.122%') AND (%2.TIPO_TAVRIK = 'EF'))")
+        return QStringLiteral(
+                   "(%1 LIKE '12.361%') OR (%1 LIKE '12.366%') OR "
+                   "((%1 LIKE '12.367%' or %1 LIKE '12.368%' or %1 LIKE '12.122%') AND (%2.TIPO_TAVRIK = 'EF'))")
             .arg(p, x);
     case Programa::Funcao12:
         return anterior ? x + QStringLiteral(".CFPRO_ANT LIKE '12%'") : x + QStringLiteral(".FUNCAO = '12'");
     case Programa::Funcao10:
         return anterior ? x + QStringLiteral(".CFPRO_ANT LIKE '10%'") : x + QStringLiteral(".funcao = '10'");
-    case Programa::Qualquer:
-        return anterior ? QString() : x + QStringLiteral(".FUNCAO IS NOT NULL");
+    case Programa::Qualquer: return anterior ? QString() : x + QStringLiteral(".FUNCAO IS NOT NULL");
     }
     return {};
 }
@@ -139,15 +136,15 @@ QString condicaoConta(int grupo, const QString &a1, const QString &a2)
     QString condicao;
     QString separador;
     if (!vazio(a1)) {
-        condicao = QLatin1Char('(') + condicaoPrograma(o.programa, a1, false) + QStringLiteral(") AND ") +
-                   condicaoFonte(o.grupoFonte, a1, false);
+        condicao = QLatin1Char('(') + condicaoPrograma(o.programa, a1, false) + QStringLiteral(") AND ")
+            + condicaoFonte(o.grupoFonte, a1, false);
         separador = QStringLiteral(" OR ");
     }
     if (!vazio(a2)) {
         const QString programa = condicaoPrograma(o.programa, a2, true);
-        condicao += separador + a1 + QStringLiteral(".BALCO LIKE '3211%' AND ") +
-                    (programa.isEmpty() ? QString() : QLatin1Char('(') + programa + QStringLiteral(") AND ")) +
-                    condicaoFonte(o.grupoFonte, a2, false);
+        condicao += separador + a1 + QStringLiteral(".BALCO LIKE '3211%' AND ")
+            + (programa.isEmpty() ? QString() : QLatin1Char('(') + programa + QStringLiteral(") AND "))
+            + condicaoFonte(o.grupoFonte, a2, false);
     }
     return condicao;
 }
@@ -254,8 +251,9 @@ struct FonteLivre {
 const FonteLivre FONTES_LIVRES[] = {
     {"BA", " ( CAST(%1.FONCODIGO AS INTEGER) IN (0,01) ) "},
     {"CE", " ( CAST(%1.FONCODIGO AS INTEGER) IN (1) ) "},
-    {"GO", " ((CAST(%1.FONCODIGO AS INTEGER) IN (0,5,16,17,89)) OR  (CAST(%1.FONCODIGO AS INTEGER) IN (90,91,92,93) "
-           "AND %1.VINGRUPO IN ('024','028','032'))) "},
+    {"GO",
+     " ((CAST(%1.FONCODIGO AS INTEGER) IN (0,5,16,17,89)) OR  (CAST(%1.FONCODIGO AS INTEGER) IN (90,91,92,93) "
+     "AND %1.VINGRUPO IN ('024','028','032'))) "},
     {"MT", " ( CAST(%1.FONCODIGO AS INTEGER) IN (0,1) ) "},
     {"MS", " ( CAST(%1.FONCODIGO AS INTEGER) IN (0,1) ) "},
     {"PA", " ( CAST(%1.FONGRUPO AS INTEGER) IN (1,3) ) "},
@@ -274,7 +272,8 @@ const FonteLivre FONTES_LIVRES[] = {
     {"TO", " ( CAST(%1.FONCODIGO AS INTEGER) IN (00) ) "},
 };
 
-const QString SQL_ARQ_AUX = QStringLiteral("select codigo,dados from arq_aux where nomearq = cast(? as varchar(32765))");
+const QString SQL_ARQ_AUX =
+    QStringLiteral("select codigo,dados from arq_aux where nomearq = cast(? as varchar(32765))");
 
 } // namespace
 
@@ -349,29 +348,29 @@ bool TPCASP::PossuiMovimento(quint8 Mes, const QString &Empresa)
         return consulta(QStringLiteral("select first 1 a.empresa from tabempresa a "
                                        "where coalesce(a.abertura_diario, 'S') = 'S'  "
                                        "and (cast(a.data_ext as date) >= ? or a.data_ext is null) "
-                                       "and (cast(a.data_inicio as date) <= ? or a.data_inicio is null)") +
-                            filtro("a.empresa"),
+                                       "and (cast(a.data_inicio as date) <= ? or a.data_inicio is null)")
+                            + filtro("a.empresa"),
                         {primeiroDia, primeiroDia});
 
     const QString mm = QStringLiteral("%1").arg(int(Mes), 2, 10, QLatin1Char('0'));
     return consulta(QStringLiteral("select first 1 a.reg from ordcai a "
                                    "inner join descon_detalhe b on b.conta = a.conta and b.contad = a.contad "
-                                   "inner join descon c on c.conta = a.conta where a.dtlan > ? ") +
-                        filtro("c.empresa") + QStringLiteral("and extract(month from a.dtlan) = '%1'").arg(mm),
-                    {primeiroDia}) ||
-           consulta(QStringLiteral("select first 1 a.pkemp from despes a inner join desdis b on b.ficha = a.ficha "
+                                   "inner join descon c on c.conta = a.conta where a.dtlan > ? ")
+                        + filtro("c.empresa") + QStringLiteral("and extract(month from a.dtlan) = '%1'").arg(mm),
+                    {primeiroDia})
+        || consulta(QStringLiteral("select first 1 a.pkemp from despes a inner join desdis b on b.ficha = a.ficha "
                                    "where b.extra = 'N' and extract(month from a.datae) = '%1' ")
-                            .arg(mm) +
-                        filtro("b.empresa"),
-                    {}) ||
-           consulta(QStringLiteral("select first 1 a.nlanc from desald a inner join desdis b on b.ficha = a.ficha "
+                            .arg(mm)
+                        + filtro("b.empresa"),
+                    {})
+        || consulta(QStringLiteral("select first 1 a.nlanc from desald a inner join desdis b on b.ficha = a.ficha "
                                    "where b.extra = 'N' and extract(month from a.dtlan) = '%1' ")
-                            .arg(mm) +
-                        filtro("b.empresa"),
-                    {}) ||
-           consulta(QStringLiteral("select first 1 a.nlanc from recalp a inner join recdis b on b.ficha = a.ficha "
+                            .arg(mm)
+                        + filtro("b.empresa"),
+                    {})
+        || consulta(QStringLiteral("select first 1 a.nlanc from recalp a inner join recdis b on b.ficha = a.ficha "
                                    "where b.extra = 'N' and extract(month from a.dtlan) = '%1' ")
-                            .arg(mm) +
-                        filtro("b.empresa"),
+                            .arg(mm)
+                        + filtro("b.empresa"),
                     {});
 }

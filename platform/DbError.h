@@ -16,7 +16,8 @@ enum class DbErrorKind {
 class DbError : public std::runtime_error {
 public:
     DbError(DbErrorKind kind, const QString &text, long code = 0)
-        : std::runtime_error(text.toStdString()), kind_(kind), text_(text), code_(code) {}
+        : std::runtime_error(text.toStdString()), kind_(kind), text_(text), code_(code)
+    {}
     DbErrorKind kind() const { return kind_; }
     // The full message; a server's lines are separated by line feeds.
     const QString &text() const { return text_; }

@@ -31,8 +31,9 @@ FbClient &FbClient::get(const QString &libraryName)
         return *c;
     void *h = dlopen(file.toLocal8Bit().constData(), RTLD_NOW | RTLD_GLOBAL);
     if (!h)
-        throw DbError(DbErrorKind::LibraryMissing,
-                      QStringLiteral("Unable to load the client library %1: %2").arg(file, QString::fromLocal8Bit(dlerror())));
+        throw DbError(
+            DbErrorKind::LibraryMissing,
+            QStringLiteral("Unable to load the client library %1: %2").arg(file, QString::fromLocal8Bit(dlerror())));
     using GetMaster = Firebird::IMaster *(*)();
     auto gm = reinterpret_cast<GetMaster>(dlsym(h, "fb_get_master_interface"));
     if (!gm) {
@@ -58,10 +59,8 @@ bool isConnectionLostCode(long code)
     case isc_lost_db_connection:
     case isc_conn_lost:
     case isc_att_shutdown:
-    case isc_shutdown:
-        return true;
-    default:
-        return false;
+    case isc_shutdown: return true;
+    default: return false;
     }
 }
 

@@ -213,7 +213,6 @@ void FbConnection::endWork(ITransaction *tra, bool own, bool ok)
     t.ended(st);
 }
 
-
 void FbConnection::startTransaction()
 {
     if (explicitTra_)

@@ -405,9 +405,7 @@ struct Cell {
 
 Decimal FbField::asDecimal() const
 {
-    CELL
-    if (c.null)
-        return {};
+    CELL if (c.null) return {};
     switch (c.col->type) {
     case SQL_SHORT: return {load<short>(c.p), -c.col->scale};
     case SQL_LONG: return {load<int>(c.p), -c.col->scale};
@@ -430,15 +428,15 @@ Decimal FbField::asDecimal() const
 
 qint64 FbField::asInteger() const
 {
-    CELL
-    if (c.null)
-        return 0;
+    CELL if (c.null) return 0;
     switch (c.col->type) {
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64:
         if (c.col->scale == 0)
-            return c.col->type == SQL_SHORT ? load<short>(c.p) : c.col->type == SQL_LONG ? load<int>(c.p) : load<qint64>(c.p);
+            return c.col->type == SQL_SHORT ? load<short>(c.p)
+                : c.col->type == SQL_LONG   ? load<int>(c.p)
+                                            : load<qint64>(c.p);
         return asDecimal().rescaled(0).value;
     case SQL_FLOAT:
     case SQL_DOUBLE:
@@ -463,9 +461,7 @@ qint64 FbField::asInteger() const
 
 double FbField::asFloat() const
 {
-    CELL
-    if (c.null)
-        return 0;
+    CELL if (c.null) return 0;
     switch (c.col->type) {
     case SQL_FLOAT: return double(load<float>(c.p));
     case SQL_DOUBLE:
@@ -487,9 +483,7 @@ double FbField::asFloat() const
 
 QDate FbField::asDate() const
 {
-    CELL
-    if (c.null)
-        return {};
+    CELL if (c.null) return {};
     switch (c.col->type) {
     case SQL_TYPE_DATE: return kDateBase.addDays(load<int>(c.p));
     case SQL_TIMESTAMP: return kDateBase.addDays(load<int>(c.p));
@@ -506,9 +500,7 @@ QDate FbField::asDate() const
 
 QString FbField::asString() const
 {
-    CELL
-    if (c.null)
-        return {};
+    CELL if (c.null) return {};
     switch (c.col->type) {
     case SQL_TEXT:
     case SQL_VARYING:
@@ -525,7 +517,8 @@ QString FbField::asString() const
         const QTime t = QTime::fromMSecsSinceStartOfDay(int(load<unsigned>(c.p + 4) / 10));
         return d.toString(regional().shortDateFormat) + QLatin1Char(' ') + t.toString(QStringLiteral("hh:mm:ss"));
     }
-    case SQL_TYPE_TIME: return QTime::fromMSecsSinceStartOfDay(int(load<unsigned>(c.p) / 10)).toString(QStringLiteral("hh:mm:ss"));
+    case SQL_TYPE_TIME:
+        return QTime::fromMSecsSinceStartOfDay(int(load<unsigned>(c.p) / 10)).toString(QStringLiteral("hh:mm:ss"));
     case SQL_BOOLEAN: return c.p[0] ? QStringLiteral("True") : QStringLiteral("False");
     default: return {};
     }

@@ -19,11 +19,11 @@ public:
     FbField(const FbDataset *ds, int index) : ds_(ds), index_(index) {}
     const QString &name() const;
     bool isNull() const;
-    QString asString() const;     // null gives ""
-    qint64 asInteger() const;     // null gives 0; text must be a whole number
-    Decimal asDecimal() const;    // exact; null gives 0
-    double asFloat() const;       // null gives 0
-    QDate asDate() const;         // null gives an invalid date
+    QString asString() const;  // null gives ""
+    qint64 asInteger() const;  // null gives 0; text must be a whole number
+    Decimal asDecimal() const; // exact; null gives 0
+    double asFloat() const;    // null gives 0
+    QDate asDate() const;      // null gives an invalid date
     int index() const { return index_; }
 
 private:

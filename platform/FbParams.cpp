@@ -36,21 +36,16 @@ bool isNullValue(const QVariant &v)
 QByteArray asText(const QVariant &v, unsigned markerType)
 {
     switch (v.typeId()) {
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toLatin1();
-    case QMetaType::QTime:
-        return v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")).toLatin1();
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")).toLatin1();
+    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")).toLatin1();
     case QMetaType::Bool:
         // a BOOLEAN marker reads only its own words; a number column reads 1/0
         if (markerType == SQL_BOOLEAN)
             return v.toBool() ? "TRUE" : "FALSE";
         return v.toBool() ? "1" : "0";
-    case QMetaType::QByteArray:
-        return v.toByteArray();
-    default:
-        break;
+    case QMetaType::QByteArray: return v.toByteArray();
+    default: break;
     }
     if (v.metaType() == QMetaType::fromType<Decimal>())
         return v.value<Decimal>().toString(v.value<Decimal>().scale).toLatin1();
@@ -76,8 +71,7 @@ ISC_QUAD writeBlob(const FbClient &c, IAttachment *att, ITransaction *tra, const
 }
 }
 
-FbParams::FbParams(const FbClient &c, IAttachment *att, ITransaction *tra, IStatement *stmt,
-                   const QVariantList &values)
+FbParams::FbParams(const FbClient &c, IAttachment *att, ITransaction *tra, IStatement *stmt, const QVariantList &values)
 {
     FbStatus st(c);
     FbRef<IMessageMetadata> in(stmt->getInputMetadata(&st));
@@ -85,11 +79,13 @@ FbParams::FbParams(const FbClient &c, IAttachment *att, ITransaction *tra, IStat
     const unsigned n = in->getCount(&st);
     if (n == 0) {
         if (!values.isEmpty())
-            throw DbError(DbErrorKind::Server, QStringLiteral("The statement has no parameters, %1 given").arg(values.size()));
+            throw DbError(DbErrorKind::Server,
+                          QStringLiteral("The statement has no parameters, %1 given").arg(values.size()));
         return;
     }
     if (unsigned(values.size()) != n)
-        throw DbError(DbErrorKind::Server, QStringLiteral("The statement has %1 parameters, %2 given").arg(n).arg(values.size()));
+        throw DbError(DbErrorKind::Server,
+                      QStringLiteral("The statement has %1 parameters, %2 given").arg(n).arg(values.size()));
     std::vector<QByteArray> texts(n);
     std::vector<bool> nulls(n), blobs(n);
     for (unsigned i = 0; i < n; ++i) {

@@ -78,8 +78,9 @@ QString IniFile::readString(const QString &section, const QString &entry, const 
             continue;
         QString value = line.mid(eq + 1).trimmed();
         // a value wholly in quotes loses them, as the profile functions do
-        if (value.size() >= 2 && ((value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
-                                  || (value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\'')))))
+        if (value.size() >= 2
+            && ((value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+                || (value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\'')))))
             value = value.mid(1, value.size() - 2);
         if (value.size() > 2047)
             value.truncate(2047);

@@ -86,7 +86,8 @@ void Tdm::ConexaoBeforeConnect(plat::FbConnection &c)
     const QString dll = ini.readString(kSecao, QStringLiteral("DLL"));
     Ano = ano;
     // the year goes into a file name: anything but four digits cannot name a database
-    if (!AnoValido(ano) || !TestaBaseDados(QStringLiteral("Tavrik") + ano + QStringLiteral(".FDB"), QStringLiteral("D")))
+    if (!AnoValido(ano)
+        || !TestaBaseDados(QStringLiteral("Tavrik") + ano + QStringLiteral(".FDB"), QStringLiteral("D")))
         finaliza(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
     c.setVendorLib(dll.isEmpty() ? QStringLiteral("gds32.DLL") : dll);
     c.setDatabase(BaseDoExercicio(ano));

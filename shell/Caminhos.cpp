@@ -48,10 +48,7 @@ QString AchaArquivo(const QString &pasta, const QString &nome)
     return {};
 }
 
-bool DiretorioExiste(const QString &pasta)
-{
-    return QFileInfo(CaminhoLocal(pasta)).isDir();
-}
+bool DiretorioExiste(const QString &pasta) { return QFileInfo(CaminhoLocal(pasta)).isDir(); }
 
 // Creates a missing folder, with all its missing levels or only the last one.
 void CriaDiretorio(const QString &pasta, bool todosNiveis)
@@ -63,8 +60,7 @@ void CriaDiretorio(const QString &pasta, bool todosNiveis)
         local.chop(1);
     const bool ok = todosNiveis ? QDir().mkpath(local) : QDir().mkdir(local);
     if (!ok || !DiretorioExiste(pasta))
-        throw std::runtime_error(
-            (QStringLiteral("Não é possível criar o diretório: ") + pasta).toUtf8().toStdString());
+        throw std::runtime_error((QStringLiteral("Não é possível criar o diretório: ") + pasta).toUtf8().toStdString());
 }
 
 // X cut right after the first "Tavrik_8" in it (any case), or X itself.
@@ -76,10 +72,7 @@ QString Raiz(const QString &x)
     return x.left(i) + kRaiz;
 }
 
-QString ComBarraFinal(const QString &x, const QString &barra)
-{
-    return x.endsWith(barra) ? x : x + barra;
-}
+QString ComBarraFinal(const QString &x, const QString &barra) { return x.endsWith(barra) ? x : x + barra; }
 
 int ParaInteiro(const QString &texto)
 {
@@ -100,8 +93,8 @@ int Deslocamento(const QString &codigo)
 bool EhFdb(const QString &caminho)
 {
     const QString c = caminho.trimmed();
-    const qsizetype barra = qMax(qMax(c.lastIndexOf(QLatin1Char('\\')), c.lastIndexOf(QLatin1Char('/'))),
-                                 c.lastIndexOf(QLatin1Char(':')));
+    const qsizetype barra =
+        qMax(qMax(c.lastIndexOf(QLatin1Char('\\')), c.lastIndexOf(QLatin1Char('/'))), c.lastIndexOf(QLatin1Char(':')));
     const qsizetype ponto = c.lastIndexOf(QLatin1Char('.'));
     if (ponto <= barra)
         return false;
@@ -110,8 +103,8 @@ bool EhFdb(const QString &caminho)
 
 // The entries of the configuration file, defaults applied.
 struct Config {
-    QString ano, servidor, servidorFotos, servidorTabdef, camDados, camFotos, dirServidor, camTabdef,
-        dirTabdef, dirFotos, s;
+    QString ano, servidor, servidorFotos, servidorTabdef, camDados, camFotos, dirServidor, camTabdef, dirTabdef,
+        dirFotos, s;
 };
 
 Config LeConfig()
@@ -155,8 +148,8 @@ QString CaminhoServidor(const Config &c, const QString &codigo)
 {
     const QString k = codigo.toUpper();
     const QString arq = QStringLiteral("ARQ");
-    const QString dir = c.dirServidor + arq + c.ano + kBarra;     // the year folder on the share
-    const QString base = c.camDados + arq + c.ano + kBarra;      // the same as the server sees it
+    const QString dir = c.dirServidor + arq + c.ano + kBarra; // the year folder on the share
+    const QString base = c.camDados + arq + c.ano + kBarra;   // the same as the server sees it
     const QString banco = c.servidor + QLatin1Char(':') + c.camDados + arq;
     auto ano = [&](int delta) { return QString::number(ParaInteiro(c.ano) + delta); };
 
@@ -274,10 +267,7 @@ QString CaminhoLocalModo(const Config &c, const QString &codigo)
 }
 }
 
-QString RetornaVariavelAmbiente(const QString &nome)
-{
-    return plat::environmentVariable(nome);
-}
+QString RetornaVariavelAmbiente(const QString &nome) { return plat::environmentVariable(nome); }
 
 QString RetornaDiretorioIni(const QString &nomeIni)
 {

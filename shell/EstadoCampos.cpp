@@ -92,8 +92,8 @@ Tipo tipoDe(QWidget *w)
 bool ehComposto(QWidget *w)
 {
     return qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QTabBar *>(w)
-        || qobject_cast<QCalendarWidget *>(w) || qobject_cast<QAbstractScrollArea *>(w)
-        || qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractButton *>(w) || qobject_cast<QMenuBar *>(w);
+        || qobject_cast<QCalendarWidget *>(w) || qobject_cast<QAbstractScrollArea *>(w) || qobject_cast<QLineEdit *>(w)
+        || qobject_cast<QAbstractButton *>(w) || qobject_cast<QMenuBar *>(w);
 }
 
 void colecta(QWidget *pai, QList<QWidget *> &saida);
@@ -165,14 +165,12 @@ protected:
         switch (e->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-            return true;
+        case QEvent::Wheel: return true;
         case QEvent::KeyPress: {
             const int k = static_cast<QKeyEvent *>(e)->key();
             return k != Qt::Key_Tab && k != Qt::Key_Backtab;
         }
-        default:
-            return false;
+        default: return false;
         }
     }
 };
@@ -203,8 +201,7 @@ void aplica(QWidget *w, bool edicao)
 {
     const QColor cor = edicao ? corJanela(w) : cinza;
     switch (tipoDe(w)) {
-    case Tipo::Nenhum:
-        return;
+    case Tipo::Nenhum: return;
     case Tipo::DBEdit:
         w->setEnabled(edicao);
         pinta(w, cor);
@@ -238,12 +235,8 @@ void aplica(QWidget *w, bool edicao)
         pinta(w, cor, true);
         return;
     case Tipo::CheckBox:
-    case Tipo::SpeedButton:
-        w->setEnabled(edicao);
-        return;
-    case Tipo::DBGrid:
-        w->setEnabled(!edicao);
-        return;
+    case Tipo::SpeedButton: w->setEnabled(edicao); return;
+    case Tipo::DBGrid: w->setEnabled(!edicao); return;
     case Tipo::BitBtn: {
         const bool confirma = nomeEm(w, {"BTNOK", "BTNCANCEL"});
         w->setEnabled(confirma == edicao);

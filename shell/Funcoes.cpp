@@ -131,15 +131,11 @@ QString LimpaTexto(const QString &texto)
         case u'"':
         case u'\\':
         case u'/':
-        case u'\r':
-            s.append(QLatin1Char(' '));
-            break;
+        case u'\r': s.append(QLatin1Char(' ')); break;
         case u'-':
         case u'`':
-        case u'\u00B4':
-            break;
-        default:
-            s.append(c);
+        case u'\u00B4': break;
+        default: s.append(c);
         }
     }
     s = RemoveAcentos(s);
@@ -168,10 +164,8 @@ void AcrescentaCodigo(QString &saida, const QString &texto, int n)
         case u'"':
         case u'\\':
         case u'/':
-        case u'\r':
-            continue;
-        default:
-            break;
+        case u'\r': continue;
+        default: break;
         }
         if (parSubstituto(d, i, n0)) {
             ++i;

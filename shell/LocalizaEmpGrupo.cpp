@@ -60,11 +60,12 @@ void TFLocalizaEmpGrupo::monta()
                                            "x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2); }")
                                 .arg(plat::corTColor(0x808040).name(), plat::corTColor(0xA7A653).name()));
 
-    montaGrade(cdsLocGrupo,
-               {{QStringLiteral("GRUPO"), QStringLiteral("GRUPO"), 64, true},
-                {QStringLiteral("DESCRICAO"), QStringLiteral("DESCRICAO"), 270, true}},
-               new TListraDelegate(plat::corTColor(0xE6EFEF), plat::corTColor(0xEFF7F7), plat::corTColor(0x9CDEF7), this),
-               Qt::white);
+    montaGrade(
+        cdsLocGrupo,
+        {{QStringLiteral("GRUPO"), QStringLiteral("GRUPO"), 64, true},
+         {QStringLiteral("DESCRICAO"), QStringLiteral("DESCRICAO"), 270, true}},
+        new TListraDelegate(plat::corTColor(0xE6EFEF), plat::corTColor(0xEFF7F7), plat::corTColor(0x9CDEF7), this),
+        Qt::white);
     gridpesquisa->setFont(QFont(QStringLiteral("Arial"), 8));
 
     PnConf = new QWidget(this);
@@ -102,12 +103,6 @@ void TFLocalizaEmpGrupo::monta()
     ligaBotoes(btnok, btncancel);
 }
 
-QString TFLocalizaEmpGrupo::GRUPO() const
-{
-    return campoAtual(QStringLiteral("GRUPO"));
-}
+QString TFLocalizaEmpGrupo::GRUPO() const { return campoAtual(QStringLiteral("GRUPO")); }
 
-QString TFLocalizaEmpGrupo::DESCRICAO() const
-{
-    return campoAtual(QStringLiteral("DESCRICAO"));
-}
+QString TFLocalizaEmpGrupo::DESCRICAO() const { return campoAtual(QStringLiteral("DESCRICAO")); }

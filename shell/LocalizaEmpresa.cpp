@@ -24,8 +24,7 @@ const char *const SqlLocEmpresa = "select EMPRESA, NOME, CODAUDESP, TIPO from TA
 
 TGradePesquisaModel::TGradePesquisaModel(plat::FbDataset &ds, QVector<Coluna> colunas, QObject *parent)
     : QAbstractTableModel(parent), ds_(ds), colunas_(std::move(colunas))
-{
-}
+{}
 
 void TGradePesquisaModel::recarrega()
 {
@@ -103,8 +102,7 @@ Qt::ItemFlags TGradePesquisaModel::flags(const QModelIndex &index) const
 
 TListraDelegate::TListraDelegate(QColor impar, QColor par, QColor selecao, QObject *parent)
     : QStyledItemDelegate(parent), impar_(impar), par_(par), selecao_(selecao)
-{
-}
+{}
 
 QColor TListraDelegate::corFundo(int recNo, bool selecionado, bool focado) const
 {
@@ -113,8 +111,7 @@ QColor TListraDelegate::corFundo(int recNo, bool selecionado, bool focado) const
     return recNo % 2 != 0 ? impar_ : par_;
 }
 
-void TListraDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                            const QModelIndex &index) const
+void TListraDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyleOptionViewItem opt(option);
     initStyleOption(&opt, index);
@@ -158,11 +155,11 @@ QTableView *CriaGradePesquisa(QWidget *parent, TGradePesquisaModel *model, TList
     h->setSectionsMovable(false);
     h->setHighlightSections(false);
     h->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    h->setStyleSheet(QStringLiteral(
-        "QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-        "stop:0 %1, stop:1 %2); color: white; font-family: Arial; font-size: 8pt; "
-        "border: 0px; border-right: 1px solid %2; border-bottom: 1px solid %2; padding-left: 2px; }")
-                           .arg(plat::corTColor(0xA7A653).name(), plat::corTColor(0x808040).name()));
+    h->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                       "stop:0 %1, stop:1 %2); color: white; font-family: Arial; font-size: 8pt; "
+                       "border: 0px; border-right: 1px solid %2; border-bottom: 1px solid %2; padding-left: 2px; }")
+            .arg(plat::corTColor(0xA7A653).name(), plat::corTColor(0x808040).name()));
 
     QHeaderView *v = g->verticalHeader();
     v->setVisible(true);
@@ -232,10 +229,7 @@ void TFrmPesquisa::FormShow()
     gridpesquisa->setFocus();
 }
 
-void TFrmPesquisa::gridpesquisaDblClick()
-{
-    ok_->click();
-}
+void TFrmPesquisa::gridpesquisaDblClick() { ok_->click(); }
 
 QString TFrmPesquisa::campoAtual(const QString &nome) const
 {
@@ -268,12 +262,13 @@ void TFrmPesquisaEmpresa::monta()
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     resize(517, 265);
 
-    montaGrade(cdsLocEmpresa,
-               {{QStringLiteral("EMPRESA"), QStringLiteral("EMPRESA"), 64, true},
-                {QStringLiteral("NOME"), QStringLiteral("NOME"), 346, true},
-                {QStringLiteral("CODAUDESP"), QStringLiteral("QUILMAR"), 64, false}},
-               new TListraDelegate(plat::corTColor(0xC5DADA), plat::corTColor(0xF7F9F9), plat::corTColor(0x6CB6FF), this),
-               plat::corTColor(0x736233));
+    montaGrade(
+        cdsLocEmpresa,
+        {{QStringLiteral("EMPRESA"), QStringLiteral("EMPRESA"), 64, true},
+         {QStringLiteral("NOME"), QStringLiteral("NOME"), 346, true},
+         {QStringLiteral("CODAUDESP"), QStringLiteral("QUILMAR"), 64, false}},
+        new TListraDelegate(plat::corTColor(0xC5DADA), plat::corTColor(0xF7F9F9), plat::corTColor(0x6CB6FF), this),
+        plat::corTColor(0x736233));
     gridpesquisa->setFont(QFont(QStringLiteral("Tahoma"), 8));
 
     auto *painel = new QWidget(this);
@@ -285,12 +280,13 @@ void TFrmPesquisaEmpresa::monta()
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setDefault(true);
     btnOk->setAttribute(Qt::WA_Hover);
-    btnOk->setStyleSheet(QStringLiteral(
-        "QPushButton#btnOk { border: 1px solid %1; background: %2; border-radius: 3px; padding: 3px 10px; }"
-        "QPushButton#btnOk:hover { border: 2px solid %1; background: white; }"
-        "QPushButton#btnOk:pressed { background: %3; }")
-                             .arg(plat::corTColor(0x743C00).name(), plat::corTColor(0xF0F4F4).name(),
-                                  plat::corTColor(0xF0F4F4).darker(110).name()));
+    btnOk->setStyleSheet(
+        QStringLiteral(
+            "QPushButton#btnOk { border: 1px solid %1; background: %2; border-radius: 3px; padding: 3px 10px; }"
+            "QPushButton#btnOk:hover { border: 2px solid %1; background: white; }"
+            "QPushButton#btnOk:pressed { background: %3; }")
+            .arg(plat::corTColor(0x743C00).name(), plat::corTColor(0xF0F4F4).name(),
+                 plat::corTColor(0xF0F4F4).darker(110).name()));
     BitBtn1 = new QPushButton(QStringLiteral("&Voltar"), painel);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     if (DMImg) {
@@ -321,12 +317,6 @@ void TFrmPesquisaEmpresa::FormShow()
     TFrmPesquisa::FormShow();
 }
 
-QString TFrmPesquisaEmpresa::EMPRESA() const
-{
-    return campoAtual(QStringLiteral("EMPRESA"));
-}
+QString TFrmPesquisaEmpresa::EMPRESA() const { return campoAtual(QStringLiteral("EMPRESA")); }
 
-QString TFrmPesquisaEmpresa::NOME() const
-{
-    return campoAtual(QStringLiteral("NOME"));
-}
+QString TFrmPesquisaEmpresa::NOME() const { return campoAtual(QStringLiteral("NOME")); }

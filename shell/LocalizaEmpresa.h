@@ -23,9 +23,9 @@ class TGradePesquisaModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     struct Coluna {
-        QString campo;     // field name in the dataset
-        QString titulo;    // column title
-        int largura = 64;  // pixels
+        QString campo;    // field name in the dataset
+        QString titulo;   // column title
+        int largura = 64; // pixels
         bool visivel = true;
     };
 
@@ -62,8 +62,7 @@ public:
     // The background of a data cell of record number `recNo`.
     QColor corFundo(int recNo, bool selecionado, bool focado) const;
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
     QColor impar_, par_, selecao_;

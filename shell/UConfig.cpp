@@ -56,20 +56,19 @@ const char *const SqlLancamentos =
     "order by 1,2,3,4,5";
 
 // The number of one entry, on every line of it.
-const char *const SqlNumeraLancamento =
-    "update condia_tce A set A.seq_quilmar = ? "
-    "where ( "
-    "SELECT "
-    "B.TIPO "
-    "FROM TABEMPRESA B WHERE B.EMPRESA = A.UG) = ? "
-    "and (case "
-    "when a.ie = 0  then 1 "
-    "else a.ie end) = ? "
-    "and a.datae = ? "
-    "and coalesce(a.evento,'NC') = ? "
-    "and coalesce(a.chave,a.automa,'NC') = ? "
-    "and a.ug in (?) "
-    "and extract(month from a.datae) = ?";
+const char *const SqlNumeraLancamento = "update condia_tce A set A.seq_quilmar = ? "
+                                        "where ( "
+                                        "SELECT "
+                                        "B.TIPO "
+                                        "FROM TABEMPRESA B WHERE B.EMPRESA = A.UG) = ? "
+                                        "and (case "
+                                        "when a.ie = 0  then 1 "
+                                        "else a.ie end) = ? "
+                                        "and a.datae = ? "
+                                        "and coalesce(a.evento,'NC') = ? "
+                                        "and coalesce(a.chave,a.automa,'NC') = ? "
+                                        "and a.ug in (?) "
+                                        "and extract(month from a.datae) = ?";
 
 // The plain message box: OK only, the application's title as caption.
 void Mensagem(const QString &texto)
@@ -252,10 +251,7 @@ TFrmConfig::~TFrmConfig()
         FrmConfig = nullptr;
 }
 
-void TFrmConfig::FormCreate()
-{
-    DsSeqDiario = &modulo_.cdsA;
-}
+void TFrmConfig::FormCreate() { DsSeqDiario = &modulo_.cdsA; }
 
 void TFrmConfig::showEvent(QShowEvent *e)
 {
@@ -338,7 +334,7 @@ bool TFrmConfig::validaDiario()
     else if (!travaDiario.isNull() && travaDiario.asDate().month() > mes)
         recusa = QStringLiteral("Não é possivel acertar a numeração do lançamentos do diario, pois o mesmo esta "
                                 "travado até ")
-                 + travaDiario.asString();
+            + travaDiario.asString();
     if (!recusa.isEmpty()) {
         Mensagem(recusa);
         return false;
@@ -381,14 +377,11 @@ void TFrmConfig::BtnOkDiarioClick()
             ++numero;
             modulo_.qrAtualiza.close();
             modulo_.qrAtualiza.setCommandText(QString::fromLatin1(SqlNumeraLancamento));
-            modulo_.ExecutaAtualiza({numero,
-                                     ds.fieldByName(QStringLiteral("TipoUnidade")).asString(),
+            modulo_.ExecutaAtualiza({numero, ds.fieldByName(QStringLiteral("TipoUnidade")).asString(),
                                      ds.fieldByName(QStringLiteral("ie")).asString(),
                                      ds.fieldByName(QStringLiteral("datae")).asDate(),
                                      ds.fieldByName(QStringLiteral("Evento")).asString(),
-                                     ds.fieldByName(QStringLiteral("Chave")).asString(),
-                                     entidade,
-                                     mes});
+                                     ds.fieldByName(QStringLiteral("Chave")).asString(), entidade, mes});
             ProgTotal->IncPartsByOne();
         }
         if (transacaoPropria)
@@ -403,7 +396,4 @@ void TFrmConfig::BtnOkDiarioClick()
     ProgTotal->setTotalParts(0);
 }
 
-void TFrmConfig::BtnCancelDiarioClick()
-{
-    close();
-}
+void TFrmConfig::BtnCancelDiarioClick() { close(); }

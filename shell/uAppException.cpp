@@ -31,10 +31,7 @@ std::function<void()> &reconecta()
 bool reconectando = false;
 
 // 1-based position of the first occurrence, 0 when absent.
-qsizetype Pos(const QString &trecho, const QString &texto)
-{
-    return texto.indexOf(trecho) + 1;
-}
+qsizetype Pos(const QString &trecho, const QString &texto) { return texto.indexOf(trecho) + 1; }
 
 // `n` characters from the 1-based position `inicio`; stops at the end, and a
 // length of zero or less gives nothing.
@@ -47,10 +44,7 @@ QString Copy(const QString &texto, qsizetype inicio, qsizetype n)
     return texto.mid(inicio - 1, n);
 }
 
-QString Resto(const QString &texto, qsizetype inicio)
-{
-    return Copy(texto, inicio, LLONG_MAX / 2);
-}
+QString Resto(const QString &texto, qsizetype inicio) { return Copy(texto, inicio, LLONG_MAX / 2); }
 
 // The characters up to, not including, the first line feed.
 QString AteQuebra(const QString &texto)
@@ -59,20 +53,11 @@ QString AteQuebra(const QString &texto)
     return lf < 0 ? texto : texto.left(lf);
 }
 
-bool Contem(const QString &texto, const char *trecho)
-{
-    return texto.contains(QLatin1String(trecho));
-}
+bool Contem(const QString &texto, const char *trecho) { return texto.contains(QLatin1String(trecho)); }
 
-bool ContemMaiusc(const QString &texto, const char *trecho)
-{
-    return texto.toUpper().contains(QLatin1String(trecho));
-}
+bool ContemMaiusc(const QString &texto, const char *trecho) { return texto.toUpper().contains(QLatin1String(trecho)); }
 
-bool Igual(const QString &texto, const char *trecho)
-{
-    return texto == QLatin1String(trecho);
-}
+bool Igual(const QString &texto, const char *trecho) { return texto == QLatin1String(trecho); }
 
 const QString kAtencao = QStringLiteral("Atenção");
 const QString kEstrutura = QStringLiteral("ERRO DE ESTRUTURA");
@@ -129,8 +114,8 @@ QString MensagemFaixa(const QString &msg)
         campo = QStringLiteral("Percentual da Perda");
     return QStringLiteral("O Valor Informado de: <") + valor.trimmed()
         + QStringLiteral("%> é Inválido!!  O Valor do Campo  <") + campo.trimmed()
-        + QStringLiteral(">  deve estar entre  <") + minimo.trimmed() + QStringLiteral(">  e  <")
-        + maximo.trimmed() + QStringLiteral("%>");
+        + QStringLiteral(">  deve estar entre  <") + minimo.trimmed() + QStringLiteral(">  e  <") + maximo.trimmed()
+        + QStringLiteral("%>");
 }
 
 QString CampoObrigatorio(const QString &nome)
@@ -239,13 +224,13 @@ Classificacao OutroErro(TipoErro tipo, const QString &msg)
     if (ContemMaiusc(msg, "COLUMN UNKNOWN")) {
         const qsizetype u = Pos(QStringLiteral("UNKNOWN"), msg.toUpper());
         const QString nome = AteQuebra(Copy(msg, u + 8, 19999));
-        return Caixa(Estrutura(QStringLiteral("O Campo \"") + nome
-                                   + QStringLiteral("\" não foi encontrado na tabela !! "),
-                               kComoAtualizar,
-                               QStringLiteral("Caso a atualização não resolver o problema, atualize a "
-                                              "\"Definição das tabelas\"-\"TABDEF\" através do módulo "
-                                              "\"atualizador automático via internet\" ou pelo site.")),
-                     kEstrutura);
+        return Caixa(
+            Estrutura(QStringLiteral("O Campo \"") + nome + QStringLiteral("\" não foi encontrado na tabela !! "),
+                      kComoAtualizar,
+                      QStringLiteral("Caso a atualização não resolver o problema, atualize a "
+                                     "\"Definição das tabelas\"-\"TABDEF\" através do módulo "
+                                     "\"atualizador automático via internet\" ou pelo site.")),
+            kEstrutura);
     }
     // A lost server may also say "connection shutdown" or "Error reading data
     // from the connection"; the client library's kind tells those apart.
@@ -292,8 +277,7 @@ void Reconecta()
 Classificacao ClassificaErro(TipoErro tipo, const QString &texto, bool depurador)
 {
     switch (tipo) {
-    case TipoErro::Dataset:
-        return ErroDataset(texto);
+    case TipoErro::Dataset: return ErroDataset(texto);
     case TipoErro::Conversao:
         return Caixa(QStringLiteral("Data ou Número Inválido.\r Verifique se os dados digitados estão dentro da "
                                     "faixa permitida! O seguinte Erro Ocorreu:")
@@ -306,8 +290,7 @@ Classificacao ClassificaErro(TipoErro tipo, const QString &texto, bool depurador
                                     "representante...\r\r")
                      + texto);
     case TipoErro::ConexaoPerdida:
-    case TipoErro::Outro:
-        break;
+    case TipoErro::Outro: break;
     }
     return OutroErro(tipo, texto);
 }
@@ -323,19 +306,11 @@ ErroLido LeErro(std::exception_ptr erro)
         e.texto = x.text();
         switch (x.kind()) {
         case plat::DbErrorKind::FieldNotFound:
-        case plat::DbErrorKind::DatasetClosed:
-            e.tipo = TipoErro::Dataset;
-            break;
-        case plat::DbErrorKind::Conversion:
-            e.tipo = TipoErro::Conversao;
-            break;
-        case plat::DbErrorKind::ConnectionLost:
-            e.tipo = TipoErro::ConexaoPerdida;
-            break;
+        case plat::DbErrorKind::DatasetClosed: e.tipo = TipoErro::Dataset; break;
+        case plat::DbErrorKind::Conversion: e.tipo = TipoErro::Conversao; break;
+        case plat::DbErrorKind::ConnectionLost: e.tipo = TipoErro::ConexaoPerdida; break;
         case plat::DbErrorKind::LibraryMissing:
-        case plat::DbErrorKind::Server:
-            e.tipo = TipoErro::Outro;
-            break;
+        case plat::DbErrorKind::Server: e.tipo = TipoErro::Outro; break;
         }
     } catch (const EConvertError &x) {
         e.tipo = TipoErro::Conversao;
@@ -390,10 +365,7 @@ void TrataExcecao(std::exception_ptr erro)
     plat::showMessage(QGuiApplication::applicationDisplayName(), plat::MsgIcon::Error, e.texto);
 }
 
-void setReconectaConexao(std::function<void()> r)
-{
-    reconecta() = std::move(r);
-}
+void setReconectaConexao(std::function<void()> r) { reconecta() = std::move(r); }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)
 {

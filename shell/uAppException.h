@@ -11,8 +11,7 @@
 // A text that could not be converted to a number or a date.
 class EConvertError : public std::runtime_error {
 public:
-    explicit EConvertError(const QString &texto)
-        : std::runtime_error(texto.toStdString()), texto_(texto) {}
+    explicit EConvertError(const QString &texto) : std::runtime_error(texto.toStdString()), texto_(texto) {}
     const QString &texto() const { return texto_; }
 
 private:
@@ -30,7 +29,7 @@ enum class TipoErro {
 
 // What the handler does with one error.
 struct Classificacao {
-    bool mostra = false;   // false: the error is dropped without a box
+    bool mostra = false; // false: the error is dropped without a box
     QString titulo;
     plat::MsgIcon icone = plat::MsgIcon::Information;
     QString texto;

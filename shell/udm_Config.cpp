@@ -3,11 +3,8 @@
 #include "platform/FbConnection.h"
 
 Tdm_Config::Tdm_Config(plat::FbConnection &conexao, QObject *owner)
-    : QObject(owner),
-      cdsA(conexao, QStringLiteral("cdsA")),
-      qrAtualiza(conexao, QStringLiteral("qrAtualiza"))
-{
-}
+    : QObject(owner), cdsA(conexao, QStringLiteral("cdsA")), qrAtualiza(conexao, QStringLiteral("qrAtualiza"))
+{}
 
 Tdm_Config::~Tdm_Config() = default;
 

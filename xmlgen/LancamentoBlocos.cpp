@@ -32,6 +32,7 @@ const Estorno COMO_319{true, {{NAO_ANULA, ANULA}}, {}};
 using B = Blocos;
 using H = Historico;
 
+// clang-format off
 const std::vector<Evento> TABELA = {
     // code  blocks             joins      description   a.IE        accounts and sides (ordinary)    further conditions (ordinary)    reversal
     {"1",   B::Ordinario,      "R",       H::DISCRI,    Ie::Igual2, "6211 C, 5211 D", {}, SEM},
@@ -138,6 +139,7 @@ const std::vector<Evento> TABELA = {
     {"443", B::Ordinario,      "",        H::DISCRI,    Ie::Igual2, "53 C, 53 D", {"a.EVENTO = '4.R.40'"}, SEM},
     {"455", B::Ordinario,      "",        H::DISCRI,    Ie::Igual2, "63 C, 63 D", {"a.EVENTO = '4.R.40'"}, SEM},
 };
+// clang-format on
 
 #undef RECEITA_ARRECADADA
 #undef EVENTOS_83
@@ -166,16 +168,13 @@ QString Join(const QString &rotulo)
 QString TextoHistorico(Historico h)
 {
     switch (h) {
-    case Historico::DISCRI:
-        return QStringLiteral("a.DISCRI");
+    case Historico::DISCRI: return QStringLiteral("a.DISCRI");
     case Historico::E_PRODU:
         return QStringLiteral("COALESCE(CAST(SUBSTRING(E.PRODU FROM 1 FOR 1024) AS VARCHAR(1024)), A.DISCRI)");
     case Historico::D_PRODU:
         return QStringLiteral("COALESCE(CAST(SUBSTRING(D.PRODU FROM 1 FOR 1024) AS VARCHAR(1024)), A.DISCRI)");
-    case Historico::C_HISTO:
-        return QStringLiteral("COALESCE(C.HISTO, A.DISCRI)");
-    case Historico::Constante:
-        return QStringLiteral("'APROPRIACAOO DOS DESCONTOS RETIDOS NO PAGAMENTO DA DESPESA'");
+    case Historico::C_HISTO: return QStringLiteral("COALESCE(C.HISTO, A.DISCRI)");
+    case Historico::Constante: return QStringLiteral("'APROPRIACAOO DOS DESCONTOS RETIDOS NO PAGAMENTO DA DESPESA'");
     case Historico::CASE:
         return QStringLiteral(
             "CASE"
@@ -190,14 +189,10 @@ QString TextoHistorico(Historico h)
 QString TextoIe(Ie ie)
 {
     switch (ie) {
-    case Ie::Nenhum:
-        return {};
-    case Ie::Igual2:
-        return QStringLiteral(" and a.IE = 2");
-    case Ie::De1a30:
-        return QStringLiteral(" and a.IE > 1 and a.IE < 30");
-    case Ie::De2a30:
-        return QStringLiteral(" and a.IE > 2 and a.IE < 30");
+    case Ie::Nenhum: return {};
+    case Ie::Igual2: return QStringLiteral(" and a.IE = 2");
+    case Ie::De1a30: return QStringLiteral(" and a.IE > 1 and a.IE < 30");
+    case Ie::De2a30: return QStringLiteral(" and a.IE > 2 and a.IE < 30");
     }
     return {};
 }
@@ -221,8 +216,8 @@ QString TextoContas(const QString &celula, bool trocaLados)
         if (trocaLados)
             lado = lado == QLatin1String("C") ? QStringLiteral("D") : QStringLiteral("C");
         termos << QStringLiteral("(") + conta
-                      + (lado == QLatin1String("C") ? QStringLiteral(" and a.CREDI > 0.00)")
-                                                    : QStringLiteral(" and a.DEBIT > 0.00)"));
+                + (lado == QLatin1String("C") ? QStringLiteral(" and a.CREDI > 0.00)")
+                                              : QStringLiteral(" and a.DEBIT > 0.00)"));
     }
     if (termos.isEmpty())
         return {};
@@ -249,10 +244,7 @@ bool CodigoSemLocal(const QString &codigo)
 
 } // namespace
 
-const std::vector<Evento> &Eventos()
-{
-    return TABELA;
-}
+const std::vector<Evento> &Eventos() { return TABELA; }
 
 QString SqlBloco(const Evento &ev, Variante v, const QString &mes, const QString &filtroUG)
 {
@@ -264,9 +256,9 @@ QString SqlBloco(const Evento &ev, Variante v, const QString &mes, const QString
         throw std::logic_error("code " + codigo.toStdString() + " has no block B");
 
     QString sql = QStringLiteral("select distinct '") + codigo + QStringLiteral("' as TIPO, a.SEQ_QUILMAR as NUMERO, ")
-                  + (estorno ? QStringLiteral("'ESTORNO'") : QStringLiteral("'ORDINARIO'"))
-                  + QStringLiteral(" as TIPO_LANC, a.DATAE as DATA, ") + TextoHistorico(ev.historico)
-                  + QStringLiteral(" as HISTORICO, ");
+        + (estorno ? QStringLiteral("'ESTORNO'") : QStringLiteral("'ORDINARIO'"))
+        + QStringLiteral(" as TIPO_LANC, a.DATAE as DATA, ") + TextoHistorico(ev.historico)
+        + QStringLiteral(" as HISTORICO, ");
     if (CodigoSemLocal(codigo))
         sql += QStringLiteral("'12' as ORGAO, '10' as UNIDADE");
     else
@@ -276,7 +268,7 @@ QString SqlBloco(const Evento &ev, Variante v, const QString &mes, const QString
     for (const QString &rotulo : QString::fromLatin1(ev.joins).split(QLatin1Char(','), Qt::SkipEmptyParts))
         sql += QLatin1Char(' ') + Join(rotulo.trimmed());
     sql += QStringLiteral(" where a.SEQ_QUILMAR is not null") + TextoIe(ev.ie)
-           + QStringLiteral(" and EXTRACT(MONTH FROM a.DATAE) = '") + mes + QStringLiteral("' ") + filtroUG;
+        + QStringLiteral(" and EXTRACT(MONTH FROM a.DATAE) = '") + mes + QStringLiteral("' ") + filtroUG;
 
     QString celula = QString::fromUtf8(ev.contas);
     if (ev.blocos == Blocos::DoisOrdinarios)
@@ -313,7 +305,7 @@ QString SqlEncerramento(const QString &filtroUG)
                "END as HISTORICO,    coalesce(substring(a.CODLO from 3 for 2), '12') as ORGAO,   "
                "coalesce(substring(a.CODLO from 5 for 2), '10') as UNIDADE from CONDIA_TCE a where a.SEQ_QUILMAR is "
                "not null and ((a.EVTCE is not null) and (a.EVTCE <> '')) and a.IE >= 30 ")
-           + filtroUG + QLatin1Char(' ');
+        + filtroUG + QLatin1Char(' ');
 }
 
 QString SqlLancamento(const QString &sdtMes, const QString &cboMes, const QString &filtroUG)

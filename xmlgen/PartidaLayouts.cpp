@@ -27,26 +27,19 @@ const CampoLayout kReceitaOitoDigitos[] = {
 };
 
 const CampoLayout kDotacao[] = {
-    {C::DOTAC_FUNCAO, P::Codigo, 2},      {C::DOTAC_SUBFUNCAO, P::Codigo, 3}, {C::DOTAC_PROGRAMA, P::Codigo, 4},
-    {C::DOTAC_ACAO, P::Codigo, 6},        {C::DOTAC_CATEC, P::Codigo, 6},     {C::DOTAC_FONTE, P::Codigo, 3},
-    {C::DOTAC_ORGAO, P::Codigo, 6},       {C::DOTAC_UNIDADE, P::Codigo, 6},   {C::DOTAC_CODAPLICACAO, P::Codigo, 2},
+    {C::DOTAC_FUNCAO, P::Codigo, 2}, {C::DOTAC_SUBFUNCAO, P::Codigo, 3}, {C::DOTAC_PROGRAMA, P::Codigo, 4},
+    {C::DOTAC_ACAO, P::Codigo, 6},   {C::DOTAC_CATEC, P::Codigo, 6},     {C::DOTAC_FONTE, P::Codigo, 3},
+    {C::DOTAC_ORGAO, P::Codigo, 6},  {C::DOTAC_UNIDADE, P::Codigo, 6},   {C::DOTAC_CODAPLICACAO, P::Codigo, 2},
 };
 
 const CampoLayout kDespesa[] = {
-    {C::DESPESA_FUNCAO, P::Codigo, 2},
-    {C::DESPESA_SUBFUNCAO, P::Codigo, 3},
-    {C::DESPESA_PROGRAMA, P::Codigo, 4},
-    {C::DESPESA_ACAO, P::Codigo, 6},
-    {C::DESPESA_CATEGORIA, P::Codigo, 6},
-    {C::DESPESA_FONTE, P::Codigo, 3},
-    {C::DESPESA_ORGAO, P::Codigo, 6},
-    {C::DESPESA_UNIDADE, P::Codigo, 6},
-    {C::DESPESA_EMP_ANO, P::Codigo, 4},
-    {C::DESPESA_EMP_NRO, P::Codigo, 12},
-    {C::DESPESA_EMP_TIPO, P::Codigo, 1},
-    {C::DESPESA_FORNEC_DOCUMENTO, P::BrancoEsquerda, 14},
-    {C::DESPESA_FORNEC_TIPO, P::Codigo, 1},
-    {C::DESPESA_EMP_NRO_REFERENCIA, P::Codigo, 12},
+    {C::DESPESA_FUNCAO, P::Codigo, 2},       {C::DESPESA_SUBFUNCAO, P::Codigo, 3},
+    {C::DESPESA_PROGRAMA, P::Codigo, 4},     {C::DESPESA_ACAO, P::Codigo, 6},
+    {C::DESPESA_CATEGORIA, P::Codigo, 6},    {C::DESPESA_FONTE, P::Codigo, 3},
+    {C::DESPESA_ORGAO, P::Codigo, 6},        {C::DESPESA_UNIDADE, P::Codigo, 6},
+    {C::DESPESA_EMP_ANO, P::Codigo, 4},      {C::DESPESA_EMP_NRO, P::Codigo, 12},
+    {C::DESPESA_EMP_TIPO, P::Codigo, 1},     {C::DESPESA_FORNEC_DOCUMENTO, P::BrancoEsquerda, 14},
+    {C::DESPESA_FORNEC_TIPO, P::Codigo, 1},  {C::DESPESA_EMP_NRO_REFERENCIA, P::Codigo, 12},
     {C::DESPESA_CODAPLICACAO, P::Codigo, 2},
 };
 
@@ -62,8 +55,8 @@ const CampoLayout kDestinacao[] = {
 };
 
 const CampoLayout kRestos[] = {
-    {C::DESPESA_FUNCAO, P::Codigo, 2},    {C::DESPESA_SUBFUNCAO, P::Codigo, 3}, {C::DESPESA_CATEGORIA, P::Codigo, 6},
-    {C::DESPESA_FONTE, P::Codigo, 3},     {C::DESPESA_EMP_ANO, P::Codigo, 4},   {C::DESPESA_EMP_NRO, P::Codigo, 12},
+    {C::DESPESA_FUNCAO, P::Codigo, 2}, {C::DESPESA_SUBFUNCAO, P::Codigo, 3}, {C::DESPESA_CATEGORIA, P::Codigo, 6},
+    {C::DESPESA_FONTE, P::Codigo, 3},  {C::DESPESA_EMP_ANO, P::Codigo, 4},   {C::DESPESA_EMP_NRO, P::Codigo, 12},
 };
 
 } // namespace
@@ -72,8 +65,9 @@ std::span<const CampoLayout> layoutContaCorrente(int tipo, VarianteConteudo vari
 {
     switch (tipo) {
     case 1: return kCredor;
-    case 2: return variante == VarianteConteudo::ReceitaOitoDigitos ? std::span<const CampoLayout>(kReceitaOitoDigitos)
-                                                                    : std::span<const CampoLayout>(kReceita);
+    case 2:
+        return variante == VarianteConteudo::ReceitaOitoDigitos ? std::span<const CampoLayout>(kReceitaOitoDigitos)
+                                                                : std::span<const CampoLayout>(kReceita);
     case 3: return kDotacao;
     case 4: return kDespesa;
     case 5: return kMovimento;

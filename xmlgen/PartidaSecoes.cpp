@@ -171,11 +171,12 @@ SelectPartida agrupado(SelectPartida s, const QString &valor)
 
 // Opening of an additional credit: the allocation line debits the credit
 // kind K, the destination line the source of funds S.
-std::vector<SelectPartida> creditoAdicional(const char *evtce, const char *k, const char *s, bool comEvento10R008 = false)
+std::vector<SelectPartida> creditoAdicional(const char *evtce, const char *k, const char *s,
+                                            bool comEvento10R008 = false)
 {
     const QString evento = QStringLiteral("a.EVTCE = '%1'").arg(QLatin1String(evtce));
-    SelectPartida dotacao{'3', L::Nenhum, J::Dotacao, IE::Acima2,
-                          {contas({{k, Debito}, {"62211", Credito}}), kSemEmpenho}};
+    SelectPartida dotacao{
+        '3', L::Nenhum, J::Dotacao, IE::Acima2, {contas({{k, Debito}, {"62211", Credito}}), kSemEmpenho}};
     SelectPartida destinacao{'6', L::Nenhum, J::CredorD, IE::Acima2, {contas({{s, Debito}, {"5221399", Credito}})}};
     for (SelectPartida *x : {&dotacao, &destinacao}) {
         if (comEvento10R008)
@@ -310,7 +311,8 @@ std::vector<SelectPartida> pagamentoRestos(const char *rproc, const char *r1, co
             if (p.tipo == '7')
                 c << kComEmpenho;
             c << kExtraS << processado << QStringLiteral("d.BALCO like '3211%'")
-              << QStringLiteral("upper(a.DISCRI) like 'PAG%'") << QStringLiteral("upper(a.DISCRI) not like '%DESCONTO%'");
+              << QStringLiteral("upper(a.DISCRI) like 'PAG%'")
+              << QStringLiteral("upper(a.DISCRI) not like '%DESCONTO%'");
             if (lanc == L::Estorno)
                 c << kComANULA;
             return c;
@@ -342,7 +344,10 @@ std::vector<SelectPartida> liquidacaoRestos(const char *balcoDebito, bool semReq
 // from the line's own document.
 SelectPartida reclassificacaoRestos(const char *conta)
 {
-    SelectPartida s{'7', L::Nenhum, J::Base, IE::Igual2,
+    SelectPartida s{'7',
+                    L::Nenhum,
+                    J::Base,
+                    IE::Igual2,
                     {contas({{conta, Credito}, {conta, Debito}}), QStringLiteral("a.EVENTO = '4.R.40'")}};
     s.desvios = {
         {Coluna::DESPESA_EMP_ANO, QStringLiteral("a.ANO_DOC as DESPESA_EMP_ANO")},
@@ -386,7 +391,7 @@ std::vector<SelectPartida> descontosRetidos()
         Teste conta;
     };
     const Linha linhas[] = {
-        {'1', J::Credor, IE::Acima2, {"21", Debito}},     {'1', J::Credor, IE::Acima2, {"2188101", Credito}},
+        {'1', J::Credor, IE::Acima2, {"21", Debito}},       {'1', J::Credor, IE::Acima2, {"2188101", Credito}},
         {'4', J::Empenho, IE::Acima1, {"6221303", Debito}}, {'4', J::Empenho, IE::Acima1, {"6221304", Credito}},
         {'6', J::Credor, IE::Acima2, {"8211301", Debito}},  {'6', J::Credor, IE::Acima2, {"8211302", Credito}},
     };
@@ -456,9 +461,11 @@ void porEspecificacao(std::vector<Desvio> &desvios, std::span<const Peca> conjun
         if (expressao.endsWith(alias))
             expressao.chop(alias.size());
         if (p.coluna == Coluna::RECEITA_COD) // an origin code, else the line's own code followed by 00
-            expressao = QStringLiteral("COALESCE(SUBSTRING(REPLACE(rt.CODRE_ORIGEM, '.', '') FROM 1 FOR 10), a.CODRE||'00')");
-        desvios.push_back({p.coluna, QStringLiteral("case when ") + quando + QStringLiteral(" then ") + expressao +
-                                         QStringLiteral(" else null end") + alias});
+            expressao =
+                QStringLiteral("COALESCE(SUBSTRING(REPLACE(rt.CODRE_ORIGEM, '.', '') FROM 1 FOR 10), a.CODRE||'00')");
+        desvios.push_back({p.coluna,
+                           QStringLiteral("case when ") + quando + QStringLiteral(" then ") + expressao
+                               + QStringLiteral(" else null end") + alias});
     }
 }
 
@@ -467,11 +474,13 @@ SelectPartida encerramento()
     SelectPartida s{'0', L::Nenhum, J::Encerramento, IE::Encerramento, {}};
     s.agrupa = true;
     s.desvios = {
-        {Coluna::TIPO, QStringLiteral("case when c.ESPECIFIC is not null and c.ESPECIFIC <> '' then "
-                                      "substring(c.ESPECIFIC from 3 for 1) else '0' end as TIPO")},
+        {Coluna::TIPO,
+         QStringLiteral("case when c.ESPECIFIC is not null and c.ESPECIFIC <> '' then "
+                        "substring(c.ESPECIFIC from 3 for 1) else '0' end as TIPO")},
         {Coluna::TIPO_LANC, QStringLiteral("a.EVTCE as EVENTO")},
-        {Coluna::VALOR, QStringLiteral("case when sum(a.CREDI - a.DEBIT) < 0.00 then sum(a.CREDI - a.DEBIT)*(-1) "
-                                       "else sum(a.CREDI - a.DEBIT) end as VALOR")},
+        {Coluna::VALOR,
+         QStringLiteral("case when sum(a.CREDI - a.DEBIT) < 0.00 then sum(a.CREDI - a.DEBIT)*(-1) "
+                        "else sum(a.CREDI - a.DEBIT) end as VALOR")},
     };
     const auto e = [](const char *especificacao) {
         return QStringLiteral("c.ESPECIFIC = '%1'").arg(QString::fromUtf8(especificacao));
@@ -498,13 +507,21 @@ std::vector<SecaoPartida> montaSecoes()
     std::vector<SecaoPartida> v;
 
     v.push_back({QStringLiteral("1-PREVISÃO INICIAL DA RECEITA"),
-                 {{'2', L::Nenhum, J::ReceitaCodigo, IE::Igual2,
-                   {QStringLiteral("((a.BALCO like '6211%' and a.CREDI > 0.00) or (a.BALCO like '5211%' and a.DEBIT > 0.00))")}}}});
+                 {{'2',
+                   L::Nenhum,
+                   J::ReceitaCodigo,
+                   IE::Igual2,
+                   {QStringLiteral(
+                       "((a.BALCO like '6211%' and a.CREDI > 0.00) or (a.BALCO like '5211%' and a.DEBIT > 0.00))")}}}});
 
-    v.push_back({QStringLiteral("2-PREVISÃO ADICIONAL DA RECEITA"),
-                 {{'2', L::Nenhum, J::ReceitaCodigo, IE::Nenhuma,
-                   {QStringLiteral("((a.BALCO like '6211%' and a.CREDI > 0.00) or (a.BALCO like '52121%' and a.DEBIT > 0.00))"),
-                    QStringLiteral("(a.EVENTO = '10.R.001')")}}}});
+    v.push_back(
+        {QStringLiteral("2-PREVISÃO ADICIONAL DA RECEITA"),
+         {{'2',
+           L::Nenhum,
+           J::ReceitaCodigo,
+           IE::Nenhuma,
+           {QStringLiteral("((a.BALCO like '6211%' and a.CREDI > 0.00) or (a.BALCO like '52121%' and a.DEBIT > 0.00))"),
+            QStringLiteral("(a.EVENTO = '10.R.001')")}}}});
 
     v.push_back({QStringLiteral("4-EMPENHAMENTO DA DESPESA ORÇAMENTÁRIA"), empenhamento()});
 
@@ -515,10 +532,14 @@ std::vector<SecaoPartida> montaSecoes()
     v.push_back({QStringLiteral("8-FIXAÇÃO DA DESPESA ORÇAMENTÁRIA"),
                  {{'3', L::Nenhum, J::Dotacao, IE::Igual2, {contas({{"62211", Credito}, {"5221101", Debito}})}}}});
 
-    v.push_back({QStringLiteral("14-RECONHECIMENTO DO FATO GERADOR DA RECEITA ANTES DA ARRECADAÇÃO - CRÉDITOS A CURTO PRAZO"),
-                 {{'0', L::Nenhum, J::Base, IE::Acima1,
-                   {QStringLiteral("((a.BALCO like '4%' and a.CREDI > 0.00) or (a.BALCO like '112%' and a.DEBIT > 0.00))"),
-                    QStringLiteral("a.EVENTO = '3.R.063'")}}}});
+    v.push_back(
+        {QStringLiteral("14-RECONHECIMENTO DO FATO GERADOR DA RECEITA ANTES DA ARRECADAÇÃO - CRÉDITOS A CURTO PRAZO"),
+         {{'0',
+           L::Nenhum,
+           J::Base,
+           IE::Acima1,
+           {QStringLiteral("((a.BALCO like '4%' and a.CREDI > 0.00) or (a.BALCO like '112%' and a.DEBIT > 0.00))"),
+            QStringLiteral("a.EVENTO = '3.R.063'")}}}});
 
     v.push_back({QStringLiteral("15-ARRECADAÇÃO DA RECEITA APÓS A OCORRÊNCIA DO FATO GERADOR - CRÉDITOS A CURTO PRAZO"),
                  arrecadacao(QStringLiteral("112"),
@@ -529,13 +550,15 @@ std::vector<SecaoPartida> montaSecoes()
                              QStringLiteral("(substring(a.CODRE from 1 for 3) <> '111' OR "
                                             "(substring(a.CODRE from 1 for 3) = '111' and b.CONTR_VARIACAO = 'V'))"))});
 
-    v.push_back({QStringLiteral("18-APROPRIAÇÃO DAS VARIAÇÕES PATRIMONIAIS DIMINUTIVAS, NO LONGO PRAZO, CURTO DA EXECUÇÃO "
-                                "ORÇAMENTÁRIA"),
-                 variacaoLongoPrazo("21", "4.R.12")});
+    v.push_back(
+        {QStringLiteral("18-APROPRIAÇÃO DAS VARIAÇÕES PATRIMONIAIS DIMINUTIVAS, NO LONGO PRAZO, CURTO DA EXECUÇÃO "
+                        "ORÇAMENTÁRIA"),
+         variacaoLongoPrazo("21", "4.R.12")});
 
-    v.push_back({QStringLiteral("19-APROPRIAÇÃO DAS VARIAÇÕES PATRIMONIAIS DIMINUTIVAS, NO LONGO PRAZO, ANTES DA EXECUÇÃO "
-                                "ORÇAMENTÁRIA"),
-                 variacaoLongoPrazo("22", "3.R.098")});
+    v.push_back(
+        {QStringLiteral("19-APROPRIAÇÃO DAS VARIAÇÕES PATRIMONIAIS DIMINUTIVAS, NO LONGO PRAZO, ANTES DA EXECUÇÃO "
+                        "ORÇAMENTÁRIA"),
+         variacaoLongoPrazo("22", "3.R.098")});
 
     v.push_back({QStringLiteral("22-PAGAMENTO DA DESPESA ORÇAMENTÁRIA"), pagamento()});
 
@@ -586,7 +609,8 @@ std::vector<SecaoPartida> montaSecoes()
                  creditoAdicional("75", "5221203", "5221301")});
 
     v.push_back({QStringLiteral("83-PAGAMENTO DE RESTOS A PAGAR PROCESSADOS"), pagamentoRestos("S", "6321", "6322")});
-    v.push_back({QStringLiteral("85-PAGAMENTO DE RESTOS A PAGAR NÃO PROCESSADOS"), pagamentoRestos("N", "6313", "6314")});
+    v.push_back(
+        {QStringLiteral("85-PAGAMENTO DE RESTOS A PAGAR NÃO PROCESSADOS"), pagamentoRestos("N", "6313", "6314")});
     v.push_back({QStringLiteral("86-LIQUIDAÇÃO DE RESTOS A PAGAR NÃO PROCESSADOS"), liquidacaoRestos("3", false)});
     v.push_back({QStringLiteral("88-LIQUIDAÇÃO DE RESTOS A PAGAR NÃO PROCESSADOS DE AQUISIÇÃO DE BENS DE ESTOQUE"),
                  liquidacaoRestos("115", true)});
@@ -595,9 +619,15 @@ std::vector<SecaoPartida> montaSecoes()
         // Annulment: the sides of the credit openings reversed, and no event.
         const QString semEvento = QStringLiteral("(a.EVTCE IS NULL or a.EVTCE = '')");
         v.push_back({QStringLiteral("89-ANULAÇÃO DE DOTAÇÃO ORÇAMENTÁRIA"),
-                     {{'3', L::Nenhum, J::Dotacao, IE::Acima1,
+                     {{'3',
+                       L::Nenhum,
+                       J::Dotacao,
+                       IE::Acima1,
                        {contas({{"62211", Debito}, {"5221904", Credito}}), kSemEmpenho, semEvento}},
-                      {'6', L::Nenhum, J::CredorD, IE::Acima2,
+                      {'6',
+                       L::Nenhum,
+                       J::CredorD,
+                       IE::Acima2,
                        {contas({{"5221399", Debito}, {"5221309", Credito}}), semEvento}}}});
     }
 
@@ -609,35 +639,45 @@ std::vector<SecaoPartida> montaSecoes()
                  VarianteConteudo::ReceitaOitoDigitos});
 
     v.push_back({QStringLiteral("148-DEDUÇÃO DA PREVISÃO INICIAL DA RECEITA"),
-                 {{'2', L::Nenhum, J::ReceitaCodigo, IE::Igual2,
-                   {QStringLiteral("((a.BALCO like '6211%' and a.DEBIT > 0.00) or (a.BALCO like '5211%' and a.CREDI > 0.00))")}}}});
+                 {{'2',
+                   L::Nenhum,
+                   J::ReceitaCodigo,
+                   IE::Igual2,
+                   {QStringLiteral(
+                       "((a.BALCO like '6211%' and a.DEBIT > 0.00) or (a.BALCO like '5211%' and a.CREDI > 0.00))")}}}});
 
     {
         const QString evento = QStringLiteral("a.EVENTO = '3.R.060'");
-        v.push_back({QStringLiteral("182-RECEBIMENTO DE DEPÓSITOS JUDICIAIS"),
-                     {{'1', L::Nenhum, J::Credor, IE::Acima1, {contas({{"2188103", Credito}}), evento}},
-                      {'5', L::Nenhum, J::Movimento, IE::Acima1, {contas({{"11111", Debito}}), evento}},
-                      {'6', L::Nenhum, J::Base, IE::Acima2, {contas({{"7211", Debito}, {"8211303", Credito}}), evento}}}});
+        v.push_back(
+            {QStringLiteral("182-RECEBIMENTO DE DEPÓSITOS JUDICIAIS"),
+             {{'1', L::Nenhum, J::Credor, IE::Acima1, {contas({{"2188103", Credito}}), evento}},
+              {'5', L::Nenhum, J::Movimento, IE::Acima1, {contas({{"11111", Debito}}), evento}},
+              {'6', L::Nenhum, J::Base, IE::Acima2, {contas({{"7211", Debito}, {"8211303", Credito}}), evento}}}});
     }
 
-    v.push_back({QStringLiteral("186-INSCRIÇÃO DE CONSIGNAÇÃO - APROPRIAÇÃO DOS DESCONTOS RETIDOS NO MOMENTO DO PAGAMENTO "
-                                "DE RP NÃO PROCESSADOS"),
-                 inscricaoConsignacao("3.R.055B", "6313", "6314")});
+    v.push_back(
+        {QStringLiteral("186-INSCRIÇÃO DE CONSIGNAÇÃO - APROPRIAÇÃO DOS DESCONTOS RETIDOS NO MOMENTO DO PAGAMENTO "
+                        "DE RP NÃO PROCESSADOS"),
+         inscricaoConsignacao("3.R.055B", "6313", "6314")});
 
     {
         const QString evento = QStringLiteral("a.EVTCE = '189'");
         v.push_back({QStringLiteral("189-DEVOLUÇÃO DE DEPÓSITOS JUDICIAIS"),
                      {{'1', L::Ordinario, J::Credor, IE::Acima1, {contas({{"2188103", Debito}}), evento}},
                       {'5', L::Ordinario, J::MovimentoCredor, IE::Acima1, {contas({{"1111", Credito}}), evento}},
-                      {'6', L::Ordinario, J::Credor, IE::Acima2,
+                      {'6',
+                       L::Ordinario,
+                       J::Credor,
+                       IE::Acima2,
                        {contas({{"8211303", Debito}, {"82114", Credito}}), evento}}}});
     }
 
     v.push_back({QStringLiteral("192-PAGAMENTOS DE CONSIGNAÇÕES/RETENÇÕES"), pagamentoConsignacoes()});
 
-    v.push_back({QStringLiteral("226-INSCRIÇÃO DE CONSIGNAÇÃO - APROPRIAÇÃO DOS DESCONTOS RETIDOS NO MOMENTO DO PAGAMENTO "
-                                "DE RP PROCESSADOS"),
-                 inscricaoConsignacao("3.R.052B", "6321", "6322")});
+    v.push_back(
+        {QStringLiteral("226-INSCRIÇÃO DE CONSIGNAÇÃO - APROPRIAÇÃO DOS DESCONTOS RETIDOS NO MOMENTO DO PAGAMENTO "
+                        "DE RP PROCESSADOS"),
+         inscricaoConsignacao("3.R.052B", "6321", "6322")});
 
     v.push_back({QStringLiteral("231-LIQUIDAÇÃO DA DESPESA APÓS O RECONHECIMENTO DA OBRIGAÇÃO NO PASSIVO"),
                  liquidacao(nullptr, "2", QStringLiteral("a.EVENTO <> '2.R.004'"), "6221302")});
@@ -647,16 +687,20 @@ std::vector<SecaoPartida> montaSecoes()
                  {{'0', L::Nenhum, J::Base, IE::Acima1, {QStringLiteral("a.EVENTO = '8.13-25'")}}}});
 
     {
-        SelectPartida s = agrupado({'0', L::Nenhum, J::Base, IE::Acima1,
+        SelectPartida s = agrupado({'0',
+                                    L::Nenhum,
+                                    J::Base,
+                                    IE::Acima1,
                                     {QStringLiteral("(a.EVENTO like '5.R.006%' OR a.EVENTO like '3.R.0801')")}},
                                    kSomaDebitoSenaoCredito);
         s.desvios.push_back({Coluna::ISF, kIsfPatrimonial});
         v.push_back({QStringLiteral("303-TRANSFERÊNCIA DE SALDO ENTRE CONTAS DO IMOBILIZADO"), {s}});
     }
 
-    v.push_back({QStringLiteral("319-EMPENHAMENTO DA DESPESA APÓS O RECONHECIMENTO DA OBRIGAÇÃO NO PASSIVO NÃO CIRCULANTE "
-                                "COM TRANSFÊNCIA PARA O CIRCULANTE"),
-                 empenhamentoAposPassivo()});
+    v.push_back(
+        {QStringLiteral("319-EMPENHAMENTO DA DESPESA APÓS O RECONHECIMENTO DA OBRIGAÇÃO NO PASSIVO NÃO CIRCULANTE "
+                        "COM TRANSFÊNCIA PARA O CIRCULANTE"),
+         empenhamentoAposPassivo()});
 
     {
         // The resource group is not written for type 0 but keeps lines of
@@ -669,14 +713,17 @@ std::vector<SecaoPartida> montaSecoes()
 
     {
         const QString evento = QStringLiteral("a.EVTCE = '369'");
-        v.push_back({QStringLiteral("369-RECLASSIFICAÇÃO DE DISPONIBILIDADE POR DESTINAÇÃO DE RECURSOS"),
-                     {agrupado({'6', L::Nenhum, J::Base, IE::Igual2, {contas({{"8211", Debito}}), evento}}, kSomaDebito),
-                      agrupado({'6', L::Nenhum, J::Base, IE::Igual2, {contas({{"8211", Credito}}), evento}},
-                               kSomaCredito)}});
+        v.push_back(
+            {QStringLiteral("369-RECLASSIFICAÇÃO DE DISPONIBILIDADE POR DESTINAÇÃO DE RECURSOS"),
+             {agrupado({'6', L::Nenhum, J::Base, IE::Igual2, {contas({{"8211", Debito}}), evento}}, kSomaDebito),
+              agrupado({'6', L::Nenhum, J::Base, IE::Igual2, {contas({{"8211", Credito}}), evento}}, kSomaCredito)}});
     }
 
     v.push_back({QStringLiteral("400-TRANSFERÊNCIA ENTRE CONTAS BANCÁRIAS - EXCLUSIVO OLVENTA"),
-                 {{'5', L::Nenhum, J::Movimento, IE::Acima1,
+                 {{'5',
+                   L::Nenhum,
+                   J::Movimento,
+                   IE::Acima1,
                    {QStringLiteral("a.BALCO like '1111%'"),
                     QStringLiteral("((a.EVENTO = '3.R.058') or (a.EVENTO = '3.R.040B') or (a.EVENTO = '3.R.052B') or "
                                    "(a.EVENTO = '3.R.055B'))")}}},

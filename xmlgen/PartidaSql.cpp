@@ -56,10 +56,11 @@ constexpr std::array<const char *, QtdColunas> kNomes = {
 const Peca kComuns[] = {
     {Coluna::NUMERO, "a.SEQ_QUILMAR as NUMERO"},
     {Coluna::ISF, "coalesce(a.ISF, c.IDENTIFICADOR_SUP_FINAN) as ISF"},
-    {Coluna::BALCO, "substring(a.BALCO from 1 for 1)||'.'||substring(a.BALCO from 2 for 1)||'.'||"
-                    "substring(a.BALCO from 3 for 1)||'.'||substring(a.BALCO from 4 for 1)||'.'||"
-                    "substring(a.BALCO from 5 for 1)||'.'||substring(a.BALCO from 6 for 2)||'.'||"
-                    "substring(a.BALCO from 8 for 2) as BALCO"},
+    {Coluna::BALCO,
+     "substring(a.BALCO from 1 for 1)||'.'||substring(a.BALCO from 2 for 1)||'.'||"
+     "substring(a.BALCO from 3 for 1)||'.'||substring(a.BALCO from 4 for 1)||'.'||"
+     "substring(a.BALCO from 5 for 1)||'.'||substring(a.BALCO from 6 for 2)||'.'||"
+     "substring(a.BALCO from 8 for 2) as BALCO"},
     {Coluna::NATUREZA, "case when a.DEBIT <> 0.00 then 'D' else 'C' end NATUREZA"},
     {Coluna::VALOR, "case when a.DEBIT <> 0.00 then a.DEBIT else a.CREDI end as VALOR"},
 };
@@ -97,12 +98,13 @@ const Peca kDespesa[] = {
     {Coluna::DESPESA_UNIDADE, "'0000'||coalesce(substring(a.CODLO from 5 for 2), '00') as DESPESA_UNIDADE"},
     {Coluna::DESPESA_EMP_ANO, "EXTRACT(YEAR FROM e.DATAE) as DESPESA_EMP_ANO"},
     {Coluna::DESPESA_EMP_NRO, "e.NEMPG as DESPESA_EMP_NRO"},
-    {Coluna::DESPESA_EMP_TIPO, "case when coalesce(e.REFORCO, 'N') = 'S' THEN '5' "
-                               "when coalesce(e.REFORCO, 'N') = 'N'and e.TPEM = 'OR' THEN '1' "
-                               "when coalesce(e.REFORCO, 'N') = 'N'and e.TPEM = 'ES' THEN '2' "
-                               "when coalesce(e.REFORCO, 'N') = 'N'and e.TPEM = 'GL' THEN '3' "
-                               "when coalesce(e.REFORCO, 'N') = 'N'and e.TPEM = 'AN' THEN '4' "
-                               "end as DESPESA_EMP_TIPO"},
+    {Coluna::DESPESA_EMP_TIPO,
+     "case when coalesce(e.REFORCO, 'N') = 'S' THEN '5' "
+     "when coalesce(e.REFORCO, 'N') = 'N'and e.TPEM = 'OR' THEN '1' "
+     "when coalesce(e.REFORCO, 'N') = 'N'and e.TPEM = 'ES' THEN '2' "
+     "when coalesce(e.REFORCO, 'N') = 'N'and e.TPEM = 'GL' THEN '3' "
+     "when coalesce(e.REFORCO, 'N') = 'N'and e.TPEM = 'AN' THEN '4' "
+     "end as DESPESA_EMP_TIPO"},
     {Coluna::DESPESA_FORNEC_DOCUMENTO, "f.AUDESP_NUMERO as DESPESA_FORNEC_DOCUMENTO"},
     {Coluna::DESPESA_FORNEC_TIPO, "case when f.CODTIP = '02' then '1' else '2' end as DESPESA_FORNEC_TIPO"},
     {Coluna::DESPESA_EMP_NRO_REFERENCIA, "'000000000000' as DESPESA_EMP_NRO_REFERENCIA"},
@@ -248,10 +250,7 @@ std::span<const Peca> pecasDoConjunto(ConjuntoColunas c)
     return {};
 }
 
-bool SecaoPartida::temTipoLanc() const
-{
-    return !selects.empty() && selects.front().lancamento != Lancamento::Nenhum;
-}
+bool SecaoPartida::temTipoLanc() const { return !selects.empty() && selects.front().lancamento != Lancamento::Nenhum; }
 
 QString filtroJornal(const QString &filtroEntidade)
 {

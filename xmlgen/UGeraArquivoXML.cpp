@@ -23,9 +23,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionProgressBar>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -302,10 +302,7 @@ TfrmGeraArquivoXML::~TfrmGeraArquivoXML()
         frmGeraArquivoXML = nullptr;
 }
 
-bool TfrmGeraArquivoXML::ModoGrupo() const
-{
-    return cbGeraDelvoPor->currentIndex() == 1;
-}
+bool TfrmGeraArquivoXML::ModoGrupo() const { return cbGeraDelvoPor->currentIndex() == 1; }
 
 void TfrmGeraArquivoXML::showEvent(QShowEvent *e)
 {
@@ -562,10 +559,7 @@ void TfrmGeraArquivoXML::InicioGeracao(int arquivos)
     GTodos->setValue(0);
 }
 
-void TfrmGeraArquivoXML::Etapa(const QString &legenda)
-{
-    lblArq->setText(legenda);
-}
+void TfrmGeraArquivoXML::Etapa(const QString &legenda) { lblArq->setText(legenda); }
 
 void TfrmGeraArquivoXML::Partes(int total)
 {
@@ -573,15 +567,9 @@ void TfrmGeraArquivoXML::Partes(int total)
     repaint();
 }
 
-void TfrmGeraArquivoXML::ParteConcluida()
-{
-    GParte->Avanca();
-}
+void TfrmGeraArquivoXML::ParteConcluida() { GParte->Avanca(); }
 
-void TfrmGeraArquivoXML::ArquivosConcluidos(int arquivos)
-{
-    GTodos->setValue(arquivos);
-}
+void TfrmGeraArquivoXML::ArquivosConcluidos(int arquivos) { GTodos->setValue(arquivos); }
 
 void TfrmGeraArquivoXML::StatusArquivo(const TStatusArquivo &status)
 {

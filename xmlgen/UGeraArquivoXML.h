@@ -2,8 +2,8 @@
 #include "xmlgen/udmGeraArqXML.h"
 
 #include <QIcon>
-#include <QProgressBar>
 #include <QList>
+#include <QProgressBar>
 #include <QWidget>
 
 class QComboBox;

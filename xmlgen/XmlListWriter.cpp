@@ -165,8 +165,8 @@ void XmlListWriter::finish()
     tmpPath_.clear();
     // The rename itself made durable; a folder that cannot be synced (some
     // file systems refuse it) still holds the whole new file.
-    const int dir = ::open(QFile::encodeName(QFileInfo(path_).absolutePath()).constData(),
-                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir =
+        ::open(QFile::encodeName(QFileInfo(path_).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);

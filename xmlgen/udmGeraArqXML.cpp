@@ -17,10 +17,7 @@
 
 namespace {
 
-void Aviso(const QString &texto)
-{
-    plat::showMessage(QStringLiteral("Atenção"), plat::MsgIcon::Information, texto);
-}
+void Aviso(const QString &texto) { plat::showMessage(QStringLiteral("Atenção"), plat::MsgIcon::Information, texto); }
 
 } // namespace
 
@@ -85,10 +82,7 @@ QString TdmGeraArqXML::FiltroUG() const { return partida::filtroJornal(FiltroEnt
 
 // ---------------------------------------------------------------- progress
 
-void TdmGeraArqXML::ProcessaMensagens()
-{
-    QCoreApplication::processEvents();
-}
+void TdmGeraArqXML::ProcessaMensagens() { QCoreApplication::processEvents(); }
 
 void TdmGeraArqXML::IniciaEtapa(const QString &caption)
 {
@@ -185,8 +179,8 @@ bool TdmGeraArqXML::TEM_ERRO(const TPedidoGeracao &pedido)
 
     const QString &texto = pedido.pasta;
     // A root folder keeps its only separator.
-    const QString pasta = texto.endsWith(QDir::separator()) && texto.size() > 1 ? texto.left(texto.size() - 1)
-                                                                                : texto.trimmed();
+    const QString pasta =
+        texto.endsWith(QDir::separator()) && texto.size() > 1 ? texto.left(texto.size() - 1) : texto.trimmed();
     if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) {
         Aviso(QStringLiteral("Diretório não encontrado ou inacessível!"));
         Recusa(CampoPedido::Pasta);

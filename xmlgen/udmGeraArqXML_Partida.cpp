@@ -33,7 +33,8 @@ public:
         xml.startElement("contaContabil");
         xml.element("codigo", balco);
         xml.endElement();
-        partida::conteudoContaCorrente(conteudo_, tipoAparado, [this](Coluna c) { return texto(c); }, variante_);
+        partida::conteudoContaCorrente(
+            conteudo_, tipoAparado, [this](Coluna c) { return texto(c); }, variante_);
         xml.element("conteudoContaCorrente", conteudo_);
         if (tipoAparado != QLatin1String("0")) {
             xml.startElement("tipoDeContaCorrente");
@@ -53,8 +54,9 @@ public:
         xml.endElement();
         // The amount as a currency value (four places), written with two
         // decimals and a point whatever the regional settings say.
-        xml.element("valor", FormataValor(campo(Coluna::VALOR).asDecimal().rescaled(4), 2)
-                                 .replace(QLatin1Char(','), QLatin1Char('.')));
+        xml.element(
+            "valor",
+            FormataValor(campo(Coluna::VALOR).asDecimal().rescaled(4), 2).replace(QLatin1Char(','), QLatin1Char('.')));
         xml.endRecord();
     }
 

@@ -22,8 +22,10 @@ TEST(ConfigFrame, ConfiguracoesOpensTheWindowThatKeepsItsChoicesWhenRestored)
 {
     FixtureDb db;
     insertRow(db.conn(), QStringLiteral("TABEMPRESA"),
-              {{QStringLiteral("EMPRESA"), 1}, {QStringLiteral("NOME"), QStringLiteral("PREFEITURA")},
-               {QStringLiteral("TIPO"), QStringLiteral("1")}, {QStringLiteral("TRAVA"), QDate(2024, 12, 31)},
+              {{QStringLiteral("EMPRESA"), 1},
+               {QStringLiteral("NOME"), QStringLiteral("PREFEITURA")},
+               {QStringLiteral("TIPO"), QStringLiteral("1")},
+               {QStringLiteral("TRAVA"), QDate(2024, 12, 31)},
                {QStringLiteral("INCORPORADO"), QStringLiteral("N")}});
     Tdm_Config cfg(db.conn());
     Tdm *salvoDm = dm;

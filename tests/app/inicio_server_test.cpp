@@ -1,10 +1,10 @@
 // Start-up against a Firebird server: the configuration file names the
 // server, and both databases are opened through it with the configured login.
+#include "app/Corvane.h"
 #include "platform/FbConnection.h"
 #include "platform/FbScript.h"
 #include "platform/Paths.h"
 #include "shell/BaseDados.h"
-#include "app/Corvane.h"
 #include "support/MessageRecorder.h"
 
 #include <QDir>
@@ -43,10 +43,12 @@ TEST(InicioServidor, OpensBothDatabasesThroughTheServer)
     // the server process reads and writes these folders
     for (const QString &d : {dir, dir + QStringLiteral("ARQ2019"), dir + QStringLiteral("TABDEF")}) {
         QDir().mkpath(d);
-        QFile::setPermissions(d, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                     | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+        QFile::setPermissions(d,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                  | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
     }
-    cria(host + QLatin1Char(':') + dir + QStringLiteral("ARQ2019/Tavrik2019.FDB"), QString(), QStringLiteral("accounting.sql"),
+    cria(host + QLatin1Char(':') + dir + QStringLiteral("ARQ2019/Tavrik2019.FDB"), QString(),
+         QStringLiteral("accounting.sql"),
          QStringLiteral("INSERT INTO CADCLI (MEXER, EST, CLNT1, PCASP) VALUES ('2019', 'PR', 'MUNICIPIO', 'S');\n"
                         "INSERT INTO VERSAO (NROSCRIPT) VALUES (10974);\n"));
     cria(host + QLatin1Char(':') + dir + QStringLiteral("TABDEF/TCE_PCASP.FDB"), QStringLiteral("WIN1252"),

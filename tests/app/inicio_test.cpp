@@ -1,6 +1,6 @@
+#include "app/Corvane.h"
 #include "platform/Paths.h"
 #include "shell/BaseDados.h"
-#include "app/Corvane.h"
 #include "shell/uAppException.h"
 #include "support/AplicacaoDeTeste.h"
 #include "support/FixtureDb.h"
@@ -8,27 +8,28 @@
 
 #include <QDir>
 #include <QEventLoop>
-#include <QTimer>
 #include <QFile>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
 // This program runs under the program's own application object, so that
 // events reach its handling of exceptions.
-const bool comTApplication =
-    (criaAplicacaoDeTeste = [](int &argc, char **argv) -> QApplication * { return new TApplication(argc, argv); },
-     true);
+const bool comTApplication = (
+    criaAplicacaoDeTeste = [](int &argc, char **argv) -> QApplication * { return new TApplication(argc, argv); }, true);
 
 // A fixture installation: both databases, a Tavrik.INI, and the program
 // "installed" in the same folder.
 struct Instalacao {
     explicit Instalacao(const QVariant &script, bool comLinhaVersao = true, const QStringList &ini = {})
     {
-        fx.run(QStringLiteral("INSERT INTO CADCLI (MEXER, EST, CLNT1, PCASP) VALUES ('2024', 'PR', 'MUNICIPIO', 'S');\n"));
+        fx.run(
+            QStringLiteral("INSERT INTO CADCLI (MEXER, EST, CLNT1, PCASP) VALUES ('2024', 'PR', 'MUNICIPIO', 'S');\n"));
         if (comLinhaVersao)
             fx.conn().execute(QStringLiteral("INSERT INTO VERSAO (NROSCRIPT) VALUES (?)"), {script});
-        fx.pcasp().execute(QStringLiteral("INSERT INTO ESTADOS_PCASP (UF, UTILIZA_RECEITA_PADRAO, UTILIZA_DESPESA_PADRAO, "
-                                          "UTILIZA_PLANO_PADRAO, EXERC_INICIAL) VALUES ('PR', 'N', 'N', 'N', '2013')"));
+        fx.pcasp().execute(
+            QStringLiteral("INSERT INTO ESTADOS_PCASP (UF, UTILIZA_RECEITA_PADRAO, UTILIZA_DESPESA_PADRAO, "
+                           "UTILIZA_PLANO_PADRAO, EXERC_INICIAL) VALUES ('PR', 'N', 'N', 'N', '2013')"));
         fx.writeIni(ini);
         fx.detach();
         plat::setProgramPath(fx.dir() + QStringLiteral("corvane"));
@@ -63,13 +64,14 @@ TEST(Inicio, SchemaGate)
         {10974, true, true, {}},
         {11000, true, true, {}},
         {10973, true, false, QStringLiteral("10973")},
-        {QVariant(), true, false, QString()}, // null reads as 0, shown empty
+        {QVariant(), true, false, QString()},  // null reads as 0, shown empty
         {QVariant(), false, false, QString()}, // no row at all
     };
     for (const Caso &c : casos) {
         Instalacao inst(c.script, c.linha);
         MessageRecorder rec;
-        EXPECT_EQ(IniciaAplicacao(nullptr, inst.modulos), c.passa) << c.script.toString().toStdString() << rec.texts().join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(IniciaAplicacao(nullptr, inst.modulos), c.passa)
+            << c.script.toString().toStdString() << rec.texts().join(QStringLiteral(" / ")).toStdString();
         ASSERT_NE(dm, nullptr);
         EXPECT_NE(dm->PCASP_OBJ, nullptr);
         EXPECT_EQ(dm->qrCliente.fieldByName(QStringLiteral("clnt1")).asString(), QStringLiteral("MUNICIPIO"));
@@ -122,9 +124,11 @@ TEST(Inicio, MissingClientLibraryForTheChartOfAccounts)
     MessageRecorder rec;
     EXPECT_THROW(modulo.ConexaoPCASPBeforeConnect(modulo.ConexaoPCASP), ProgramEnd);
     ASSERT_EQ(rec.messages.size(), 1);
-    EXPECT_TRUE(rec.messages[0].text.startsWith(QStringLiteral(
-        "Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado (dbxfb.dlll) !!! \r\rSOLUÇÃO:\r")));
-    EXPECT_TRUE(rec.messages[0].text.endsWith(QStringLiteral("\"Biblioteca para Conexão Nova\" .\r\rO Sistema será finalizado.")));
+    EXPECT_TRUE(
+        rec.messages[0].text.startsWith(QStringLiteral("Um arquivo DLL necessário para o correto funcionamento do "
+                                                       "sistema não foi encontrado (dbxfb.dlll) !!! \r\rSOLUÇÃO:\r")));
+    EXPECT_TRUE(rec.messages[0].text.endsWith(
+        QStringLiteral("\"Biblioteca para Conexão Nova\" .\r\rO Sistema será finalizado.")));
 }
 
 TEST(Inicio, ClientLibraryDefaultsAndDatabaseParameters)
@@ -229,7 +233,8 @@ TEST(Inicio, ConnectionLostWhereNobodyToldTheUserIsToldByTheNextAction)
     ASSERT_EQ(rec.messages.size(), 2) << rec.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(rec.messages[0].text.startsWith(falha)) << rec.messages[0].text.toStdString();
     EXPECT_EQ(rec.messages[1].caption, QStringLiteral("Erro na Base de Dados"));
-    EXPECT_EQ(rec.messages[1].text, QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    EXPECT_EQ(rec.messages[1].text,
+              QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
     ASSERT_TRUE(QFile::rename(banco + QStringLiteral(".fora"), banco));
 }
 

@@ -1,7 +1,7 @@
+#include "app/PrincipalCorvane.h"
 #include "platform/Paths.h"
 #include "platform/Regional.h"
 #include "shell/BaseDados.h"
-#include "app/PrincipalCorvane.h"
 #include "support/FixtureDb.h"
 
 #include <QApplication>
@@ -13,8 +13,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -218,9 +218,10 @@ TEST_F(Principal, CaptionAndStatusPanels)
     plat::setProgramPath(pasta.filePath(QStringLiteral("outro-programa")));
     {
         TFrmPrincipalCorvane w;
-        EXPECT_EQ(w.windowTitle(), QStringLiteral("Tavrik 8.0 - MODULO Corvane - Atualizado dia ")
-                                       + quando.toString(r.shortDateFormat + QStringLiteral(" hh:mm:ss"))
-                                       + QStringLiteral("   Versão : ") + versao);
+        EXPECT_EQ(w.windowTitle(),
+                  QStringLiteral("Tavrik 8.0 - MODULO Corvane - Atualizado dia ")
+                      + quando.toString(r.shortDateFormat + QStringLiteral(" hh:mm:ss"))
+                      + QStringLiteral("   Versão : ") + versao);
     }
     // a folder without it: the running program's own file does not stand in
     QTemporaryDir semPrograma;
@@ -329,7 +330,8 @@ TEST_F(Principal, BannerAndLeftBar)
 TEST_F(Principal, ShowingReadsYearAndClientAndClosesTheTable)
 {
     FixtureDb fx;
-    fx.run(QStringLiteral("INSERT INTO CADCLI (MEXER, EST, CLNT1, PCASP) VALUES ('2024', 'PR', 'MUNICIPIO DE TESTE', 'S');\n"));
+    fx.run(QStringLiteral(
+        "INSERT INTO CADCLI (MEXER, EST, CLNT1, PCASP) VALUES ('2024', 'PR', 'MUNICIPIO DE TESTE', 'S');\n"));
     fx.detach();
     Tdm modulo;
     modulo.Conexao.setBeforeConnect({});

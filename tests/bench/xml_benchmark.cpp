@@ -104,7 +104,8 @@ qint64 busca(plat::FbConnection &c, const QString &sql, qint64 *bytes = nullptr)
     bool propria = false;
     ITransaction *tra = c.beginWork(propria);
     const QByteArray texto = plat::toCp1252(sql);
-    IStatement *stmt = c.attachment()->prepare(&st, tra, 0, texto.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+    IStatement *stmt =
+        c.attachment()->prepare(&st, tra, 0, texto.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
     if (st.failed())
         throw c.client().toError(st.get());
     IMessageMetadata *meta = stmt->getOutputMetadata(&st);
@@ -285,7 +286,8 @@ int main(int argc, char **argv)
     std::printf("%-16s %8s %8s %8s %8s %12s\n", "step", "min s", "median s", "min x", "median x", "peak +KiB");
     for (const Passo &p : passos) {
         const double mn = *std::min_element(p.tempos.begin(), p.tempos.end()), md = mediana(p.tempos);
-        std::printf("%-16s %8.2f %8.2f %8.3f %8.3f %12ld\n", p.nome, mn, md, comMotor ? mn / motorMin : 0, comMotor ? md / motorMed : 0, p.picoKb);
+        std::printf("%-16s %8.2f %8.2f %8.3f %8.3f %12ld\n", p.nome, mn, md, comMotor ? mn / motorMin : 0,
+                    comMotor ? md / motorMed : 0, p.picoKb);
     }
     const auto tam = [&](const char *n) {
         return QFileInfo(saidaModulo.filePath(QString::fromLatin1(n))).size() / 1024;

@@ -26,19 +26,12 @@
 
 namespace {
 
-QColor tcolor(quint32 c)
-{
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
+QColor tcolor(quint32 c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
-QColor at(QWidget *w, int x, int y)
-{
-    return w->grab().toImage().pixelColor(x, y);
-}
+QColor at(QWidget *w, int x, int y) { return w->grab().toImage().pixelColor(x, y); }
 
 // What draw paints on a black picture of that size.
-template <typename Draw>
-QImage painted(QSize size, Draw draw)
+template <typename Draw> QImage painted(QSize size, Draw draw)
 {
     QImage img(size, QImage::Format_RGB32);
     img.fill(Qt::black);
@@ -50,14 +43,8 @@ QImage painted(QSize size, Draw draw)
 
 class EvXPStyleTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        saved = TEvXPStylePainter::Color(QStringLiteral("clEditBorder"));
-    }
-    void TearDown() override
-    {
-        TEvXPStylePainter::ChangeColor(QStringLiteral("clEditBorder"), saved);
-    }
+    void SetUp() override { saved = TEvXPStylePainter::Color(QStringLiteral("clEditBorder")); }
+    void TearDown() override { TEvXPStylePainter::ChangeColor(QStringLiteral("clEditBorder"), saved); }
     // The component as the main window carries it: skip tag 99, set up once
     // the event loop has run.
     std::unique_ptr<TEvXPStyle> makeStyle(int skipTag = 99)
@@ -76,9 +63,9 @@ TEST_F(EvXPStyleTest, XPColourTableHoldsTheNamedColours)
         const char *name;
         QColor rgb;
     } cases[] = {
-        {"clEditBorder", QColor(0x75, 0x9D, 0xC3)},    {"clBtnBorder", QColor(0x00, 0x3C, 0x74)},
-        {"clCheckMark", QColor(0x21, 0xA1, 0x21)},     {"clArrow", QColor(0x4D, 0x64, 0x85)},
-        {"clProgressBar", QColor(0x16, 0xAB, 0x0B)},   {"clGridHeaderSelected", QColor(0xE5, 0x97, 0x00)},
+        {"clEditBorder", QColor(0x75, 0x9D, 0xC3)},      {"clBtnBorder", QColor(0x00, 0x3C, 0x74)},
+        {"clCheckMark", QColor(0x21, 0xA1, 0x21)},       {"clArrow", QColor(0x4D, 0x64, 0x85)},
+        {"clProgressBar", QColor(0x16, 0xAB, 0x0B)},     {"clGridHeaderSelected", QColor(0xE5, 0x97, 0x00)},
         {"clPageControlFace", QColor(0xF8, 0xF7, 0xF6)},
     };
     for (const auto &c : cases)
@@ -264,7 +251,10 @@ TEST_F(EvXPStyleTest, XPPushButtonFaceFollowsItsState)
         {"gradient from a quarter", QStyle::State_Enabled, {}, {37, 6}, QColor(0xF2, 0xF2, 0xEE)},
         {"hot bevel", QStyle::State_Enabled | QStyle::State_MouseOver, {}, {37, 1}, tcolor(0x95DDFE)},
         {"hot: gradient from half", QStyle::State_Enabled | QStyle::State_MouseOver, {}, {37, 8}, Qt::white},
-        {"pressed", QStyle::State_Enabled | QStyle::State_MouseOver | QStyle::State_Sunken, {}, {37, 2},
+        {"pressed",
+         QStyle::State_Enabled | QStyle::State_MouseOver | QStyle::State_Sunken,
+         {},
+         {37, 2},
          tcolor(0xDFCCCD)},
         {"default button", QStyle::State_Enabled, QStyleOptionButton::DefaultButton, {37, 1}, tcolor(0xF6D4BC)},
         {"disabled: no hot bevel", QStyle::State_MouseOver, {}, {37, 1}, Qt::white},

@@ -60,8 +60,9 @@ private:
 // The queries of the object's construction.
 inline const QString SQL_PCASP = QStringLiteral("select pcasp from cadcli");
 inline const QString SQL_CGC = QStringLiteral("select cgc from cadcli");
-inline const QString SQL_UF = QStringLiteral("select UTILIZA_RECEITA_PADRAO,UTILIZA_DESPESA_PADRAO,UTILIZA_PLANO_PADRAO "
-                                             "from ESTADOS_PCASP where uf = cast(? as varchar(32765))");
+inline const QString SQL_UF =
+    QStringLiteral("select UTILIZA_RECEITA_PADRAO,UTILIZA_DESPESA_PADRAO,UTILIZA_PLANO_PADRAO "
+                   "from ESTADOS_PCASP where uf = cast(? as varchar(32765))");
 inline const QString SQL_EXERC =
     QStringLiteral("select exerc_inicial from ESTADOS_PCASP where uf = cast(? as varchar(32765))");
 

@@ -62,8 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         Texto{"TO", "2019", -1, "G",
               " CONDIA_TCE.UG||CONDIA_TCE.BALCO||COALESCE(CONDIA_TCE.ISF, CONPLA_TCE.IDENTIFICADOR_SUP_FINAN) "},
         Texto{"TO", "abc", 3, "S", " CONDIA_TCE.UG, CONDIA_TCE.BALCO, " ISF_S " "},
-        Texto{"TO", "2019", 0, "TCES", nullptr},
-        Texto{"TO", "2019", 0, "s", nullptr},
+        Texto{"TO", "2019", 0, "TCES", nullptr}, Texto{"TO", "2019", 0, "s", nullptr},
         // Plan states compare exactly: a lower-case code has no table of its own.
         Texto{"am", "2019", 5, "S", " CONDIA_TCE.UG, CONDIA_TCE.BALCO, " ISF_S " "},
         Texto{"", "2019", 5, "TCEG", nullptr}));
@@ -72,8 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
     AM, CamposContaCorrenteTexto,
     ::testing::Values(
         Texto{"AM", "2019", 0, "S", " CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CODLO, " ISF_S " "},
-        Texto{"AM", "2019", 0, "G", nullptr},
-        Texto{"AM", "2019", 1, "S", " CONDIA_TCE.UG, CONDIA_TCE.FONCODIGO "},
+        Texto{"AM", "2019", 0, "G", nullptr}, Texto{"AM", "2019", 1, "S", " CONDIA_TCE.UG, CONDIA_TCE.FONCODIGO "},
         Texto{"AM", "2019", 1, "G", " CONDIA_TCE.UG, CONDIA_TCE.FONCODIGO "},
         Texto{"AM", "2019", 6, "S",
               " CONDIA_TCE.UG, CONDIA_TCE.FORN_IDENT, CONDIA_TCE.FORN_TIPO, DESFOR.NOME AS DESFOR_NOME, "
@@ -97,17 +95,14 @@ INSTANTIATE_TEST_SUITE_P(
               "SUBSTRING(CONDIA_TCE.CDCATEC FROM 3 FOR 1), CONDIA_TCE.ANO_DOC, CONDIA_TCE.NDOC, "
               "CASE WHEN FICHA_DES >= 8000 AND FICHA_DES < 9000 THEN '2' ELSE '1' END "},
         Texto{"AM", "2019", 31, "S", " CONDIA_TCE.UG, RECTAB.NOMRE AS RECTAB_NOME "},
-        Texto{"AM", "abc", 31, "G", " CONDIA_TCE.UG, RECTAB.NOMRE "},
-        Texto{"AM", "2019", 34, "S", nullptr},
-        Texto{"AM", "2019", -1, "S", nullptr},
-        Texto{"AM", "2019", 1, "TCES", nullptr}));
+        Texto{"AM", "abc", 31, "G", " CONDIA_TCE.UG, RECTAB.NOMRE "}, Texto{"AM", "2019", 34, "S", nullptr},
+        Texto{"AM", "2019", -1, "S", nullptr}, Texto{"AM", "2019", 1, "TCES", nullptr}));
 
 INSTANTIATE_TEST_SUITE_P(
     MG, CamposContaCorrenteTexto,
     ::testing::Values(
         Texto{"MG", "2019", 0, "S", " CONDIA_TCE.UG, CONDIA_TCE.BALCO, " ISF_S " ", FONTE_SUBSTRING},
-        Texto{"MG", "2019", 0, "G", nullptr, FONTE_SUBSTRING},
-        Texto{"MG", "2019", 0, "TCES", nullptr, FONTE_SUBSTRING},
+        Texto{"MG", "2019", 0, "G", nullptr, FONTE_SUBSTRING}, Texto{"MG", "2019", 0, "TCES", nullptr, FONTE_SUBSTRING},
         Texto{"MG", "2019", 0, "TCEG", nullptr, FONTE_SUBSTRING},
         Texto{"MG", "2019", 11, "S",
               " CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CDCATEC, CONDIA_TCE.CODLO, CONDIA_TCE.CDFUNCAO, "
@@ -197,8 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         Texto{"RO", "2016", 6, "S", nullptr},
         Texto{"RO", "2017", 6, "S",
               " CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.FORN_TIPO, CONDIA_TCE.FORN_IDENT, " ISF_S " "},
-        Texto{"RO", "2019", 5, "S", nullptr},
-        Texto{"RO", "2019", 0, "G", nullptr}));
+        Texto{"RO", "2019", 5, "S", nullptr}, Texto{"RO", "2019", 0, "G", nullptr}));
 
 INSTANTIATE_TEST_SUITE_P(
     MT, CamposContaCorrenteTexto,
@@ -232,8 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
               "CONDIA_TCE.CDCATEC||'.'||COALESCE(CONDIA_TCE.SUBDESDOBRO, '00') AS CDCATEC, CONDIA_TCE.FONINDUSO, "
               "CONDIA_TCE.FONGRUPO, CONDIA_TCE.FONCODIGO, CONDIA_TCE.FONRO, CONDIA_TCE.NUMEROATO, "
               "CONDIA_TCE.DECRETO, CONDIA_TCE.DECRETO_TIPOALT "},
-        Texto{"MT", "2015", 30, "S", nullptr},
-        Texto{"MT", "2016", 35, "S", nullptr},
+        Texto{"MT", "2015", 30, "S", nullptr}, Texto{"MT", "2016", 35, "S", nullptr},
         Texto{"MT", "2016", 8, "G", nullptr}));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -247,17 +240,16 @@ INSTANTIATE_TEST_SUITE_P(
               "CONDIA_TCE.FONGRUPO, CONDIA_TCE.FONCODIGO "},
         Texto{"PA", "2019", 6, "S", " CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.FORN_TIPO, CONDIA_TCE.FORN_IDENT "},
         Texto{"PA", "2019", 7, "S", " CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.FORN_IDENT "},
-        Texto{"PA", "2019", 16, "S", nullptr},
-        Texto{"PA", "2019", 1, "G", nullptr}));
+        Texto{"PA", "2019", 16, "S", nullptr}, Texto{"PA", "2019", 1, "G", nullptr}));
 
 INSTANTIATE_TEST_SUITE_P(
     PB, CamposContaCorrenteTexto,
     ::testing::Values(
         Texto{"PB", "2019", 0, "S", " CONDIA_TCE.UG, CONDIA_TCE.BALCO "},
-        Texto{"PB", "2019", 0, "G", " 'Sem conta corrente' "},
-        Texto{"PB", "2019", 1, "G", " " ISF_G " "},
+        Texto{"PB", "2019", 0, "G", " 'Sem conta corrente' "}, Texto{"PB", "2019", 1, "G", " " ISF_G " "},
         Texto{"PB", "2019", 2, "S", " CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CODLO, CONDIA_TCE.NDOC "},
-        Texto{"PB", "abc", 2, "G", " COALESCE(LEFT(CONDIA_TCE.CODLO||'00000',5),'XXXXX')||RIGHT('0000000'||CONDIA_TCE.NDOC,7) "},
+        Texto{"PB", "abc", 2, "G",
+              " COALESCE(LEFT(CONDIA_TCE.CODLO||'00000',5),'XXXXX')||RIGHT('0000000'||CONDIA_TCE.NDOC,7) "},
         Texto{"PB", "2019", 3, "G", " COALESCE(VINCODIGO.VINCODIGO_TCE, '00') "},
         Texto{"PB", "abc", 4, "S", " CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CODRE, VINCODIGO.VINCODIGO_TCE "},
         Texto{"PB", "2016", 4, "G", " REPLACE(CONDIA_TCE.CODRE,'.','') "},
@@ -282,14 +274,12 @@ INSTANTIATE_TEST_SUITE_P(
               "RIGHT('000'||CONDIA_TCE.CDSUBFUNCAO,3)||RIGHT('0000'||CONDIA_TCE.CDPROGRAMA,4)||RIGHT('0000'||"
               "CONDIA_TCE.CDPROJATIV,4)||CONDIA_TCE.CDCATEC,'.','') "},
         Texto{"PB", "2019", 10, "G", " CONDIA_TCE.EXERC_COMPET||CONDIA_TCE.CDPROGRAMA||CONDIA_TCE.CDPROJATIV "},
-        Texto{"PB", "2019", 11, "S", nullptr},
-        Texto{"PB", "abc", 4, "TCES", nullptr}));
+        Texto{"PB", "2019", 11, "S", nullptr}, Texto{"PB", "abc", 4, "TCES", nullptr}));
 
 INSTANTIATE_TEST_SUITE_P(
     AC, CamposContaCorrenteTexto,
     ::testing::Values(
-        Texto{"AC", "2019", 0, "S", ""},
-        Texto{"AC", "2019", 0, "G", ""},
+        Texto{"AC", "2019", 0, "S", ""}, Texto{"AC", "2019", 0, "G", ""},
         Texto{"AC", "2019", 1, "S", " CONDIA_TCE.FORN_TIPO, CONDIA_TCE.FORN_IDENT "},
         Texto{"AC", "2019", 1, "G", " CONDIA_TCE.FORN_TIPO, CONDIA_TCE.FORN_IDENT "},
         Texto{"AC", "2019", 5, "S",
@@ -301,8 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     PI, CamposContaCorrenteTexto,
     ::testing::Values(
-        Texto{"PI", "2019", 0, "S", " CONDIA_TCE.UG, CONDIA_TCE.BALCO "},
-        Texto{"PI", "2019", 0, "G", nullptr},
+        Texto{"PI", "2019", 0, "S", " CONDIA_TCE.UG, CONDIA_TCE.BALCO "}, Texto{"PI", "2019", 0, "G", nullptr},
         Texto{"PI", "2019", 1, "S",
               " CONDIA_TCE.UG, CONDIA_TCE.BALCO, CAST(COALESCE(CONDIA_TCE.FONGRUPO,0) AS INTEGER) AS FONGRUPO, " ISF_S
               ", CONDIA_TCE.IE "},
@@ -329,8 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
         Texto{"PI", "2019", 20, "S",
               " CONDIA_TCE.UG, CONDIA_TCE.BALCO, " ISF_S ", CONDIA_TCE.NDOC, CONDIA_TCE.ANO_DOC, CONDIA_TCE.CODLO, "
               "CONDIA_TCE.ANO_DOC, CONDIA_TCE.DATA_XML, CONDIA_TCE.NUMLIQ, CONDIA_TCE.IE "},
-        Texto{"PI", "abc", 12, "TCES", nullptr},
-        Texto{"PI", "2019", 22, "S", nullptr}));
+        Texto{"PI", "abc", 12, "TCES", nullptr}, Texto{"PI", "2019", 22, "S", nullptr}));
 
 INSTANTIATE_TEST_SUITE_P(
     PE, CamposContaCorrenteTexto,
@@ -342,7 +330,8 @@ INSTANTIATE_TEST_SUITE_P(
         Texto{"PE", "2019", 1, "S", " CONDIA_TCE.UG, CONDIA_TCE.BALCO, " ISF_S " "},
         Texto{"PE", "abc", 3, "S",
               " CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CODRE, CONDIA_TCE.VINGRUPO, CONDIA_TCE.VINCODIGO "},
-        Texto{"PE", "2014", 3, "G", " REPLACE((RIGHT(CONDIA_TCE.CODRE||'000',11)|| VINCODIGO.VINCODIGO_TCE), '.', '') "},
+        Texto{"PE", "2014", 3, "G",
+              " REPLACE((RIGHT(CONDIA_TCE.CODRE||'000',11)|| VINCODIGO.VINCODIGO_TCE), '.', '') "},
         Texto{"PE", "2015", 3, "G",
               " REPLACE((RIGHT(CONDIA_TCE.CODRE||'000',11)||(CONDIA_TCE.VINGRUPO||CONDIA_TCE.VINCODIGO)), '.', '') "},
         Texto{"PE", "2017", 3, "G",
@@ -367,8 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
         Texto{"RR", "2019", 13, "S",
               " CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.CODLO, CONDIA_TCE.UO, CONDIA_TCE.DTREF, "
               "CONDIA_TCE.NDOC, CONDIA_TCE.ANO_DOC, CONDIA_TCE.NDOC_TIPO "},
-        Texto{"RR", "abc", 1, "TCES", nullptr},
-        Texto{"RR", "abc", 1, "s", nullptr},
+        Texto{"RR", "abc", 1, "TCES", nullptr}, Texto{"RR", "abc", 1, "s", nullptr},
         Texto{"RR", "2019", 22, "S", nullptr}));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -380,22 +368,18 @@ INSTANTIATE_TEST_SUITE_P(
               "CONDIA_TCE.CONTA_XML, CONDIA_TCE.DVCONTA_XML, CONDIA_TCE.FONGRUPO, CONDIA_TCE.VINGRUPO, "
               "CONDIA_TCE.VINCODIGO "},
         Texto{"SP", "2019", 30, "S", " CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.ORGAORECEBEDOR "},
-        Texto{"SP", "2019", 3, "G", nullptr},
-        Texto{"SP", "2019", 36, "S", nullptr}));
+        Texto{"SP", "2019", 3, "G", nullptr}, Texto{"SP", "2019", 36, "S", nullptr}));
 
 INSTANTIATE_TEST_SUITE_P(
     BA, CamposContaCorrenteTexto,
-    ::testing::Values(
-        Texto{"BA", "2015", 0, "S", " CONDIA_TCE.UG, CONDIA_TCE.BALCO, " ISF_S " "},
-        Texto{"BA", "2016", 0, "S", nullptr},
-        Texto{"BA", "2015", 26, "A", nullptr},
-        Texto{"BA", "2016", 1, "S", " CONDIA_TCE.UG, CONDIA_TCE.BALCO, " ISF_S " "},
-        Texto{"BA", "2016", 9, "S",
-              " CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.FONGRUPO, CONDIA_TCE.ISF "},
-        Texto{"BA", "2015", 99, "S", " CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.FICHA_DES "},
-        Texto{"BA", "2016", 99, "S", " CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.FICHA_DES "},
-        Texto{"BA", "2016", 12, "S", nullptr},
-        Texto{"BA", "2016", 1, "G", nullptr}));
+    ::testing::Values(Texto{"BA", "2015", 0, "S", " CONDIA_TCE.UG, CONDIA_TCE.BALCO, " ISF_S " "},
+                      Texto{"BA", "2016", 0, "S", nullptr}, Texto{"BA", "2015", 26, "A", nullptr},
+                      Texto{"BA", "2016", 1, "S", " CONDIA_TCE.UG, CONDIA_TCE.BALCO, " ISF_S " "},
+                      Texto{"BA", "2016", 9, "S",
+                            " CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.FONGRUPO, CONDIA_TCE.ISF "},
+                      Texto{"BA", "2015", 99, "S", " CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.FICHA_DES "},
+                      Texto{"BA", "2016", 99, "S", " CONDIA_TCE.UG, CONDIA_TCE.BALCO, CONDIA_TCE.FICHA_DES "},
+                      Texto{"BA", "2016", 12, "S", nullptr}, Texto{"BA", "2016", 1, "G", nullptr}));
 
 INSTANTIATE_TEST_SUITE_P(
     PR, CamposContaCorrenteTexto,
@@ -423,10 +407,7 @@ struct Campos {
     bool vazio = false;
 };
 
-void PrintTo(const Campos &c, std::ostream *os)
-{
-    *os << c.uf << " " << c.exercicio << " type " << c.tipo;
-}
+void PrintTo(const Campos &c, std::ostream *os) { *os << c.uf << " " << c.exercicio << " type " << c.tipo; }
 
 class CamposContaCorrenteNomes : public ::testing::TestWithParam<Campos> {};
 
@@ -445,10 +426,8 @@ TEST_P(CamposContaCorrenteNomes, AsTheTableGivesThem)
 INSTANTIATE_TEST_SUITE_P(
     Tables, CamposContaCorrenteNomes,
     ::testing::Values(
-        Campos{"TO", "2019", 0, {"UG", "BALCO", "ISF"}},
-        Campos{"TO", "2019", 57, {"UG", "BALCO", "ISF"}},
-        Campos{"TO", "abc", -1, {"UG", "BALCO", "ISF"}},
-        Campos{"AM", "2019", 1, {"UG", "CODLO", "FONCODIGO"}},
+        Campos{"TO", "2019", 0, {"UG", "BALCO", "ISF"}}, Campos{"TO", "2019", 57, {"UG", "BALCO", "ISF"}},
+        Campos{"TO", "abc", -1, {"UG", "BALCO", "ISF"}}, Campos{"AM", "2019", 1, {"UG", "CODLO", "FONCODIGO"}},
         Campos{"AM", "2019", 5, {"CODRE"}},
         Campos{"MG", "2019", 21, {"UG", "BALCO", "FONCODIGO", "VINGRUPO", "FORN_IDENT", "FORN_TIPO"}},
         Campos{"MG", "2019", 5, {}, true},
@@ -456,54 +435,79 @@ INSTANTIATE_TEST_SUITE_P(
         Campos{"RO", "2017", 1, {"UG", "BALCO", "ISF"}},
         Campos{"RO", "2017", 3, {"UG", "BALCO", "FONGRUPO", "FONCODIGO", "FONRO", "VINGRUPO", "VINCODIGO", "ISF"}},
         Campos{"RO", "2016", 13, {}, true},
-        Campos{"MT", "2015", 10, {"UG", "BALCO", "FONINDUSO", "FONGRUPO", "FONCODIGO", "FONRO", "GRUPO_DES", "MES",
-                                  "EXERC_COMPET"}},
-        Campos{"MT", "2016", 10, {"UG", "BALCO", "CODLO", "CDFUNCAO", "CDSUBFUNCAO", "CDPROGRAMA", "CDPROJATIV",
-                                  "CDCATEC", "SUBDESDOBRO", "FONINDUSO", "FONGRUPO", "FONCODIGO", "FONRO",
-                                  "DECRETO_TIPOALT"}},
-        Campos{"MT", "2015", 28, {}, true},
-        Campos{"MT", "2016", 28, {"UG", "BALCO", "CODDIVIDA_FUNDADA", "PROCESSO"}},
+        Campos{"MT",
+               "2015",
+               10,
+               {"UG", "BALCO", "FONINDUSO", "FONGRUPO", "FONCODIGO", "FONRO", "GRUPO_DES", "MES", "EXERC_COMPET"}},
+        Campos{"MT",
+               "2016",
+               10,
+               {"UG", "BALCO", "CODLO", "CDFUNCAO", "CDSUBFUNCAO", "CDPROGRAMA", "CDPROJATIV", "CDCATEC", "SUBDESDOBRO",
+                "FONINDUSO", "FONGRUPO", "FONCODIGO", "FONRO", "DECRETO_TIPOALT"}},
+        Campos{"MT", "2015", 28, {}, true}, Campos{"MT", "2016", 28, {"UG", "BALCO", "CODDIVIDA_FUNDADA", "PROCESSO"}},
         Campos{"PA", "2019", 7, {"UG", "BALCO", "FORN_TIPO", "FORN_IDENT", "", ""}},
         Campos{"PA", "2019", 0, {"UG", "BALCO", "EVTCE", "HISTOTCE"}},
         Campos{"PB", "abc", 4, {"UG", "BALCO", "CODRE", "VINCODIGO_TCE"}},
-        Campos{"PB", "2019", 2, {"UG", "BALCO", "CODLO", "NDOC", "ANO_DOC"}},
-        Campos{"AC", "2019", 0, {"UG", "BALCO"}},
-        Campos{"PI", "2015", 16, {"UG", "BALCO", "CODLO", "UO", "NDOC", "ANO_DOC", "DATA_XML", "BANCO", "AGENCIA",
-                                  "DVAGENCIA", "CONTA_XML", "DVCONTA_XML", "CONTA_TIPO", "ORDPGSEQ"}},
-        Campos{"PI", "2016", 15, {"UG", "BALCO", "CODLO", "UO", "DATA_XML", "ANO_DOC", "NDOC", "NDOC_TIPO",
-                                  "NUMLIQ"}},
-        Campos{"PE", "abc", 5, {"UG", "BALCO", "ANO_DOC", "CDFUNCAO", "CDSUBFUNCAO", "CDCATEC", "VINGRUPO",
-                                "VINCODIGO"}},
+        Campos{"PB", "2019", 2, {"UG", "BALCO", "CODLO", "NDOC", "ANO_DOC"}}, Campos{"AC", "2019", 0, {"UG", "BALCO"}},
+        Campos{"PI",
+               "2015",
+               16,
+               {"UG", "BALCO", "CODLO", "UO", "NDOC", "ANO_DOC", "DATA_XML", "BANCO", "AGENCIA", "DVAGENCIA",
+                "CONTA_XML", "DVCONTA_XML", "CONTA_TIPO", "ORDPGSEQ"}},
+        Campos{"PI", "2016", 15, {"UG", "BALCO", "CODLO", "UO", "DATA_XML", "ANO_DOC", "NDOC", "NDOC_TIPO", "NUMLIQ"}},
+        Campos{
+            "PE", "abc", 5, {"UG", "BALCO", "ANO_DOC", "CDFUNCAO", "CDSUBFUNCAO", "CDCATEC", "VINGRUPO", "VINCODIGO"}},
         Campos{"RR", "2019", 13, {"UG", "BALCO", "CODLO", "UO", "DTREF", "ANO_DOC", "NDOC", "CONDIA_TCE.NDOC_TIPO"}},
         Campos{"RR", "2019", 10, {"UG", "BALCO", "CODLO", "UO", "DATA_XML", "ANO_DOC", "NDOC", "ANO_DOC"}},
-        Campos{"RR", "2018", 12, {"UG", "BALCO", "CODLO", "UO", "NDOC", "ANO_DOC", "ORDPGSEQ", "FONGRUPO", "VINGRUPO",
-                                  "VINCODIGO", "DATA_XML", "BANCO", "AGENCIA", "DVAGENCIA", "CONTA_XML",
-                                  "DVCONTA_XML", "CONTA_TIPO"}},
-        Campos{"RR", "2019", 12, {"UG", "BALCO", "CODLO", "UO", "NDOC", "ANO_DOC", "ORDPGSEQ", "FONINDUSO",
-                                  "FONGRUPO", "FONRO", "VINGRUPO", "VINCODIGO", "DATA_XML", "BANCO", "AGENCIA",
-                                  "DVAGENCIA", "CONTA_XML", "DVCONTA_XML", "CONTA_TIPO", "NUMLIQ", "FORN_IDENT"}},
+        Campos{"RR",
+               "2018",
+               12,
+               {"UG", "BALCO", "CODLO", "UO", "NDOC", "ANO_DOC", "ORDPGSEQ", "FONGRUPO", "VINGRUPO", "VINCODIGO",
+                "DATA_XML", "BANCO", "AGENCIA", "DVAGENCIA", "CONTA_XML", "DVCONTA_XML", "CONTA_TIPO"}},
+        Campos{"RR", "2019", 12, {"UG",         "BALCO",     "CODLO",     "UO",        "NDOC",      "ANO_DOC",
+                                  "ORDPGSEQ",   "FONINDUSO", "FONGRUPO",  "FONRO",     "VINGRUPO",  "VINCODIGO",
+                                  "DATA_XML",   "BANCO",     "AGENCIA",   "DVAGENCIA", "CONTA_XML", "DVCONTA_XML",
+                                  "CONTA_TIPO", "NUMLIQ",    "FORN_IDENT"}},
         Campos{"SP", "2017", 2, {"UG", "BALCO", "BANCO", "AGENCIA", "DVAGENCIA", "CONTA_XML", "DVCONTA_XML"}},
-        Campos{"SP", "2018", 2, {"UG", "BALCO", "BANCO", "AGENCIA", "DVAGENCIA", "CONTA_XML", "DVCONTA_XML",
-                                 "FONGRUPO", "VINGRUPO", "VINCODIGO"}},
-        Campos{"SP", "2013", 8, {"UG", "BALCO", "CDCATEC", "CODLO", "UO", "UE", "CDFUNCAO", "CDSUBFUNCAO",
-                                 "CDPROGRAMA", "CDPROJATIV", "FONGRUPO", "VINGRUPO", "VINCODIGO", "DATA_XML"}},
-        Campos{"SP", "2014", 8, {"UG", "BALCO", "CDCATEC", "CODLO", "UO", "UE", "CDFUNCAO", "CDSUBFUNCAO",
-                                 "CDPROGRAMA", "CDPROJATIV", "FONGRUPO", "VINGRUPO", "VINCODIGO", "DATA_XML",
-                                 "NUMEROATO", "TIPOATO"}},
-        Campos{"SP", "2019", 26, {"UG", "BALCO", "CDCATEC", "CODLO", "UO", "UE", "CDFUNCAO", "CDSUBFUNCAO",
-                                  "CDPROGRAMA", "CDPROJATIV", "FONGRUPO", "VINGRUPO", "VINCODIGO", "PROCESSO",
-                                  "DATA_XML"}},
+        Campos{"SP",
+               "2018",
+               2,
+               {"UG", "BALCO", "BANCO", "AGENCIA", "DVAGENCIA", "CONTA_XML", "DVCONTA_XML", "FONGRUPO", "VINGRUPO",
+                "VINCODIGO"}},
+        Campos{"SP",
+               "2013",
+               8,
+               {"UG", "BALCO", "CDCATEC", "CODLO", "UO", "UE", "CDFUNCAO", "CDSUBFUNCAO", "CDPROGRAMA", "CDPROJATIV",
+                "FONGRUPO", "VINGRUPO", "VINCODIGO", "DATA_XML"}},
+        Campos{"SP",
+               "2014",
+               8,
+               {"UG", "BALCO", "CDCATEC", "CODLO", "UO", "UE", "CDFUNCAO", "CDSUBFUNCAO", "CDPROGRAMA", "CDPROJATIV",
+                "FONGRUPO", "VINGRUPO", "VINCODIGO", "DATA_XML", "NUMEROATO", "TIPOATO"}},
+        Campos{"SP",
+               "2019",
+               26,
+               {"UG", "BALCO", "CDCATEC", "CODLO", "UO", "UE", "CDFUNCAO", "CDSUBFUNCAO", "CDPROGRAMA", "CDPROJATIV",
+                "FONGRUPO", "VINGRUPO", "VINCODIGO", "PROCESSO", "DATA_XML"}},
         // Up to 2015 BA answers with the standard layouts, in their form for the year.
         Campos{"BA", "2015", 1, {"UG", "BALCO", "FONGRUPO", "VINGRUPO", "VINCODIGO"}},
-        Campos{"BA", "2013", 8, {"UG", "BALCO", "CDCATEC", "CODLO", "UO", "UE", "CDFUNCAO", "CDSUBFUNCAO",
-                                 "CDPROGRAMA", "CDPROJATIV", "FONGRUPO", "VINGRUPO", "VINCODIGO", "DATA_XML"}},
-        Campos{"BA", "2014", 8, {"UG", "BALCO", "CDCATEC", "CODLO", "UO", "UE", "CDFUNCAO", "CDSUBFUNCAO",
-                                 "CDPROGRAMA", "CDPROJATIV", "FONGRUPO", "VINGRUPO", "VINCODIGO", "DATA_XML",
-                                 "NUMEROATO", "TIPOATO"}},
+        Campos{"BA",
+               "2013",
+               8,
+               {"UG", "BALCO", "CDCATEC", "CODLO", "UO", "UE", "CDFUNCAO", "CDSUBFUNCAO", "CDPROGRAMA", "CDPROJATIV",
+                "FONGRUPO", "VINGRUPO", "VINCODIGO", "DATA_XML"}},
+        Campos{"BA",
+               "2014",
+               8,
+               {"UG", "BALCO", "CDCATEC", "CODLO", "UO", "UE", "CDFUNCAO", "CDSUBFUNCAO", "CDPROGRAMA", "CDPROJATIV",
+                "FONGRUPO", "VINGRUPO", "VINCODIGO", "DATA_XML", "NUMEROATO", "TIPOATO"}},
         Campos{"BA", "2016", 8, {"UG", "BALCO", "CODLO", "UO", "UE", "NDOC", "ANO_DOC"}},
         Campos{"BA", "2019", 2, {"UG", "BALCO", "BANCO", "AGENCIA", "DVAGENCIA", "CONTA_XML", "DVCONTA_XML"}},
-        Campos{"BA", "2015", 35, {"UG", "BALCO", "FONGRUPO", "VINGRUPO", "VINCODIGO", "ANO_CONTRATO", "NUMCONTRATO",
-                                  "FORN_TIPO", "FORN_IDENT", "DATA_XML"}},
+        Campos{"BA",
+               "2015",
+               35,
+               {"UG", "BALCO", "FONGRUPO", "VINGRUPO", "VINCODIGO", "ANO_CONTRATO", "NUMCONTRATO", "FORN_TIPO",
+                "FORN_IDENT", "DATA_XML"}},
         Campos{"PR", "2019", 3, {"UG", "BALCO", "FORN_TIPO", "FORN_IDENT", "VINGRUPO", "VINCODIGO", "ISF"}}));
 
 // Where an answer depends on the exercise, a text that is not a whole number
@@ -516,9 +520,9 @@ TEST(CamposContaCorrente, ExerciseIsConvertedOnlyWhereTheAnswerDependsOnIt)
         const char *parte;
     };
     const Caso convertem[] = {
-        {"RO", 0, "A"},  {"RO", 99, "S"},  {"RO", 0, "X"},   {"BA", 99, "A"}, {"BA", 50, "S"},
-        {"PI", 11, "A"}, {"PI", 16, "X"},  {"SP", 2, "S"},   {"SP", 8, "G"},  {"RR", 1, "A"},
-        {"RR", 12, "G"}, {"PB", 4, "G"},   {"PB", 6, "G"},   {"PE", 3, "G"},  {"PE", 7, "G"},
+        {"RO", 0, "A"},  {"RO", 99, "S"}, {"RO", 0, "X"}, {"BA", 99, "A"}, {"BA", 50, "S"},
+        {"PI", 11, "A"}, {"PI", 16, "X"}, {"SP", 2, "S"}, {"SP", 8, "G"},  {"RR", 1, "A"},
+        {"RR", 12, "G"}, {"PB", 4, "G"},  {"PB", 6, "G"}, {"PE", 3, "G"},  {"PE", 7, "G"},
     };
     for (const Caso &c : convertem) {
         SCOPED_TRACE(std::string(c.uf) + " " + std::to_string(c.tipo) + " " + c.parte);
@@ -531,9 +535,9 @@ TEST(CamposContaCorrente, ExerciseIsConvertedOnlyWhereTheAnswerDependsOnIt)
         }
     }
     const Caso naoConvertem[] = {
-        {"AM", 1, "S"}, {"MG", 11, "TCES"}, {"MT", 3, "S"}, {"PA", 1, "A"}, {"AC", 1, "G"},  {"PR", 0, "G"},
-        {"PI", 12, "S"}, {"SP", 3, "A"},   {"RR", 1, "TCES"}, {"RR", 2, "A"}, {"PB", 5, "A"}, {"PB", 5, "S"},
-        {"PE", 3, "S"},  {"PE", 0, "G"},   {"TO", 1, "G"},
+        {"AM", 1, "S"}, {"MG", 11, "TCES"}, {"MT", 3, "S"}, {"PA", 1, "A"},    {"AC", 1, "G"},
+        {"PR", 0, "G"}, {"PI", 12, "S"},    {"SP", 3, "A"}, {"RR", 1, "TCES"}, {"RR", 2, "A"},
+        {"PB", 5, "A"}, {"PB", 5, "S"},     {"PE", 3, "S"}, {"PE", 0, "G"},    {"TO", 1, "G"},
     };
     for (const Caso &c : naoConvertem) {
         SCOPED_TRACE(std::string(c.uf) + " " + std::to_string(c.tipo) + " " + c.parte);
@@ -548,11 +552,16 @@ TEST(CamposContaCorrente, NoAnswerCarriesTableNotation)
 {
     const char *ufs[] = {"AM", "MG", "RO", "MT", "PA", "PB", "AC", "PI", "PE", "RR", "SP", "BA", "PR", "TO"};
     const char *partes[] = {"S", "G", "TCES", "TCEG"};
-    const QStringList notacao = {QStringLiteral("*"),           QStringLiteral("\""),
-                                 QStringLiteral("expression ("), QStringLiteral("as fields"),
-                                 QStringLiteral("as select"),    QStringLiteral("as court select"),
-                                 QStringLiteral("empty text"),   QStringLiteral("without its alias"),
-                                 QStringLiteral("—"),            QStringLiteral("CONDIA_TCE.,")};
+    const QStringList notacao = {QStringLiteral("*"),
+                                 QStringLiteral("\""),
+                                 QStringLiteral("expression ("),
+                                 QStringLiteral("as fields"),
+                                 QStringLiteral("as select"),
+                                 QStringLiteral("as court select"),
+                                 QStringLiteral("empty text"),
+                                 QStringLiteral("without its alias"),
+                                 QStringLiteral("—"),
+                                 QStringLiteral("CONDIA_TCE.,")};
     int respostas = 0;
     for (const char *uf : ufs)
         for (int ano = 2012; ano <= 2020; ++ano)

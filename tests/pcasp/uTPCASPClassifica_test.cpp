@@ -1,20 +1,19 @@
+#include "FakePCASPDataAccess.h"
 #include "pcasp/uTPCASP.h"
 #include "pcasp/uTPCASPDataTavrik.h"
-#include "FakePCASPDataAccess.h"
 #include "support/FixtureDb.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using pcasp_teste::FakeDataAccess;
 using pcasp_teste::fakeConstrucao;
+using pcasp_teste::FakeDataAccess;
 
 // The statements the classification sends, written out here on purpose rather
 // than taken from the code: the tests pin their exact text.
-const QString SQL_TABCATEC =
-    QStringLiteral("select * from TABCATEC where CATEC = cast(? as varchar(32765)) "
-                   "and uf = cast(? as varchar(32765)) and ano = cast(? as varchar(32765)) ");
+const QString SQL_TABCATEC = QStringLiteral("select * from TABCATEC where CATEC = cast(? as varchar(32765)) "
+                                            "and uf = cast(? as varchar(32765)) and ano = cast(? as varchar(32765)) ");
 const QString SQL_TABCATEC_SUB = QStringLiteral("select * from tabcatec_sub where catecsub = cast(? as varchar(32765)) "
                                                 "and valido = 'S' and importado = 'N' ");
 const QString SQL_TABRECEITA =
@@ -31,8 +30,9 @@ const QStringList COLUNAS_DESPESA = {QStringLiteral("EMPENHO_DEBITO"), QStringLi
 
 TDataPacket linhaDespesa(const char *debito, const char *credito, const char *variacao, const char *competen)
 {
-    return TDataPacket(COLUNAS_DESPESA, {{QString::fromLatin1(debito), QString::fromLatin1(credito),
-                                          QString::fromLatin1(variacao), QString::fromLatin1(competen)}});
+    return TDataPacket(COLUNAS_DESPESA,
+                       {{QString::fromLatin1(debito), QString::fromLatin1(credito), QString::fromLatin1(variacao),
+                         QString::fromLatin1(competen)}});
 }
 
 // The calls after construction.
@@ -70,9 +70,9 @@ TEST(ClassificaDespesa, LooksUpTheStateKeyAndFallsBackToTheSubBreakdownsOfRS)
     for (const CasoDespesa &c : casos) {
         SCOPED_TRACE(std::string(c.estado) + " " + c.codigo);
         auto f = fakeConstrucao(c.padrao);
-        f->respostas[SQL_TABCATEC] = c.achaTabcatec ? linhaDespesa("/*CONTA*/ like '6%' and /*CONTA*/ <> '6'",
-                                                                   "/*conta*/ = 1", "3.1.1", "2.1.1")
-                                                    : TDataPacket(COLUNAS_DESPESA);
+        f->respostas[SQL_TABCATEC] = c.achaTabcatec
+            ? linhaDespesa("/*CONTA*/ like '6%' and /*CONTA*/ <> '6'", "/*conta*/ = 1", "3.1.1", "2.1.1")
+            : TDataPacket(COLUNAS_DESPESA);
         f->respostas[SQL_TABCATEC_SUB] =
             c.achaSub ? linhaDespesa("sub /*CONTA*/", "sub2", "3.9.9", "2.9.9") : TDataPacket(COLUNAS_DESPESA);
         TPCASP p(QString::fromLatin1(c.estado), QStringLiteral("2019"), f);
@@ -83,8 +83,9 @@ TEST(ClassificaDespesa, LooksUpTheStateKeyAndFallsBackToTheSubBreakdownsOfRS)
         ASSERT_EQ(chamadas.size(), c.consultaSub ? 2u : 1u);
         EXPECT_EQ(chamadas[0].banco, "PCASP");
         EXPECT_EQ(chamadas[0].sql, SQL_TABCATEC);
-        EXPECT_EQ(chamadas[0].params, (QVariantList{QString::fromLatin1(c.chave), QString::fromLatin1(c.ufDespesa),
-                                                    QStringLiteral("2019")}));
+        EXPECT_EQ(
+            chamadas[0].params,
+            (QVariantList{QString::fromLatin1(c.chave), QString::fromLatin1(c.ufDespesa), QStringLiteral("2019")}));
         if (c.consultaSub) {
             EXPECT_EQ(chamadas[1].banco, "Contabil");
             EXPECT_EQ(chamadas[1].sql, SQL_TABCATEC_SUB);
@@ -128,11 +129,11 @@ TEST(ClassificaReceita, LooksUpTheCutCodeOfTheRevenueState)
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.estado) + " " + c.ano);
         auto f = fakeConstrucao(c.padrao);
-        f->respostas[SQL_TABRECEITA] =
-            c.acha ? TDataPacket(colunas, {{QStringLiteral("/*CONTA*/ like '4%' or /*CONTA*/ like '3%'"),
-                                            QStringLiteral("/*CONTA*/ = '1'"), QStringLiteral("4.1"),
-                                            QStringLiteral("1.1")}})
-                   : TDataPacket(colunas);
+        f->respostas[SQL_TABRECEITA] = c.acha
+            ? TDataPacket(colunas,
+                          {{QStringLiteral("/*CONTA*/ like '4%' or /*CONTA*/ like '3%'"),
+                            QStringLiteral("/*CONTA*/ = '1'"), QStringLiteral("4.1"), QStringLiteral("1.1")}})
+            : TDataPacket(colunas);
         TPCASP p(QString::fromLatin1(c.estado), QString::fromLatin1(c.ano), f);
         const size_t construcao = f->chamadas.size();
 
@@ -140,8 +141,9 @@ TEST(ClassificaReceita, LooksUpTheCutCodeOfTheRevenueState)
         const auto chamadas = depois(*f, construcao);
         ASSERT_EQ(chamadas.size(), 1u);
         EXPECT_EQ(chamadas[0].banco, "PCASP");
-        EXPECT_EQ(chamadas[0].params, (QVariantList{QString::fromLatin1(c.chave), QString::fromLatin1(c.ufReceita),
-                                                    QString::fromLatin1(c.ano)}));
+        EXPECT_EQ(
+            chamadas[0].params,
+            (QVariantList{QString::fromLatin1(c.chave), QString::fromLatin1(c.ufReceita), QString::fromLatin1(c.ano)}));
         EXPECT_EQ(r->GetFILTRO_BALCO_PATRIM_V(), c.acha ? "BALCO like '4%' or BALCO like '3%'" : "");
         EXPECT_EQ(r->GetFILTRO_BALCO_PATRIM_C(), c.acha ? "BALCO = '1'" : "");
         EXPECT_EQ(r->GetCONTA_BALCO_PATRIM_V(), c.acha ? "4.1" : "");
@@ -162,13 +164,13 @@ TEST(ClassificaReceita, YearThatIsNotANumberIsAConversionErrorBeforeAnyQuery)
 TEST(ContaContrapartida, TheRowAfterTheDebitOfTheAccount)
 {
     auto f = fakeConstrucao("NNS"); // the standard chart
-    f->respostas[SQL_CONTRAPARTIDA] = TDataPacket(
-        {QStringLiteral("GRUPO"), QStringLiteral("CONTA"), QStringLiteral("D_C")},
-        {{QStringLiteral("1"), QStringLiteral("2.1.1"), QStringLiteral("D")},
-         {QStringLiteral("1"), QStringLiteral("2.1.9"), QStringLiteral("C")},
-         {QStringLiteral("2"), QStringLiteral("2.1.9"), QStringLiteral("D")},
-         {QStringLiteral("3"), QStringLiteral("2.3.1"), QStringLiteral("C")},
-         {QStringLiteral("4"), QStringLiteral("2.4.1"), QStringLiteral("D")}});
+    f->respostas[SQL_CONTRAPARTIDA] =
+        TDataPacket({QStringLiteral("GRUPO"), QStringLiteral("CONTA"), QStringLiteral("D_C")},
+                    {{QStringLiteral("1"), QStringLiteral("2.1.1"), QStringLiteral("D")},
+                     {QStringLiteral("1"), QStringLiteral("2.1.9"), QStringLiteral("C")},
+                     {QStringLiteral("2"), QStringLiteral("2.1.9"), QStringLiteral("D")},
+                     {QStringLiteral("3"), QStringLiteral("2.3.1"), QStringLiteral("C")},
+                     {QStringLiteral("4"), QStringLiteral("2.4.1"), QStringLiteral("D")}});
     TPCASP p(QStringLiteral("GO"), QStringLiteral("2019"), f);
 
     const std::pair<const char *, const char *> casos[] = {
@@ -177,8 +179,7 @@ TEST(ContaContrapartida, TheRowAfterTheDebitOfTheAccount)
         {"2.3.1", ""},      // credit
         {"2.4.1", "2.4.1"}, // debit on the last row: the cursor stays, the account itself
         {"2.1.1 ", ""},     // whole value
-        {"2.9.9", ""},
-        {"", ""},
+        {"2.9.9", ""},      {"", ""},
     };
     for (const auto &[conta, contrapartida] : casos)
         EXPECT_EQ(p.ContaContrapartida(QString::fromLatin1(conta)), QString::fromLatin1(contrapartida)) << conta;
@@ -215,15 +216,14 @@ TEST(CatecNacional, TypeSOrAUnlessOnlyAIsAsked)
         bool qualquer, somenteA;
     };
     const Caso casos[] = {
-        {"3.3.90.30.01", true, false},     // only as S
-        {"3.3.90.39.00", true, true},      // only as A
-        {"3.1.90.11.01", true, true},      // as both
-        {"3.3.90.30.01.05", true, false},  // digits after the breakdown do not count
-        {"339030.01", true, false},        // the dots do not count either
-        {"3.3.90.30", false, false},       // no row without a breakdown
-        {"4.4.90.51", true, true},         // ... unless the breakdown is null
-        {"3.3.90.30.02", false, false},
-        {"", false, false},
+        {"3.3.90.30.01", true, false},    // only as S
+        {"3.3.90.39.00", true, true},     // only as A
+        {"3.1.90.11.01", true, true},     // as both
+        {"3.3.90.30.01.05", true, false}, // digits after the breakdown do not count
+        {"339030.01", true, false},       // the dots do not count either
+        {"3.3.90.30", false, false},      // no row without a breakdown
+        {"4.4.90.51", true, true},        // ... unless the breakdown is null
+        {"3.3.90.30.02", false, false},   {"", false, false},
     };
     for (const Caso &c : casos) {
         EXPECT_EQ(p.CatecNacional(QString::fromLatin1(c.codigo), false), c.qualquer) << c.codigo;

@@ -1,5 +1,5 @@
-#include "pcasp/uTPCASP.h"
 #include "FakePCASPDataAccess.h"
+#include "pcasp/uTPCASP.h"
 
 #include <gtest/gtest.h>
 
@@ -64,12 +64,16 @@ TEST(TCatec, KeyOfTheStateTables)
     };
     const Caso casos[] = {
         {"3.3.90.30", UfRS, "339030000000"},
-        {"3.3.90.30.01", UfAL, "33903001" "00000000"},
+        {"3.3.90.30.01", UfAL,
+         "33903001"
+         "00000000"},
         {"3.3.90.30.01.02", UfAL, "3390300102"}, // own sub-breakdown: no zeros
         {"3.3.90.30.01.02.03", UfRS, "339030010203"},
         {"3.3.90.30.01", UfSP, "3390300100"},
         {"3.3.90.30.01", UfPR, "339030010000"},
-        {"3.3.90", UfTO, "3390" "00000000"}, // short code: short key plus suffix
+        {"3.3.90", UfTO,
+         "3390"
+         "00000000"}, // short code: short key plus suffix
         {"3.3.90.30.01", std::nullopt, "3390300100"},
     };
     for (const Caso &c : casos)

@@ -18,14 +18,15 @@ struct Bancos {
 
     Bancos()
     {
-        conexao.execute(QStringLiteral("insert into CADCLI (CODCLI, MEXER, EST, CLNT1, CGC, PCASP) values (1, ?, ?, ?, ?, ?)"),
-                        {QStringLiteral("2014"), QStringLiteral("PA"), QStringLiteral("Município"),
-                         QStringLiteral("11.111.111/0001-11"), QStringLiteral("S")});
+        conexao.execute(
+            QStringLiteral("insert into CADCLI (CODCLI, MEXER, EST, CLNT1, CGC, PCASP) values (1, ?, ?, ?, ?, ?)"),
+            {QStringLiteral("2014"), QStringLiteral("PA"), QStringLiteral("Município"),
+             QStringLiteral("11.111.111/0001-11"), QStringLiteral("S")});
         conexaoPCASP.execute(
             QStringLiteral("insert into ESTADOS_PCASP (UF, NOME, UTILIZA_RECEITA_PADRAO, UTILIZA_DESPESA_PADRAO, "
                            "UTILIZA_PLANO_PADRAO, EXERC_INICIAL) values (?, ?, ?, ?, ?, ?)"),
-            {QStringLiteral("PA"), QStringLiteral("Pará"), QStringLiteral("S"), QStringLiteral("N"), QStringLiteral("S"),
-             QStringLiteral("2015")});
+            {QStringLiteral("PA"), QStringLiteral("Pará"), QStringLiteral("S"), QStringLiteral("N"),
+             QStringLiteral("S"), QStringLiteral("2015")});
         conexaoPCASP.disconnect();
         conexaoPCASP.setBeforeConnect([this](plat::FbConnection &) { ++conexoesPCASP; });
     }
@@ -78,18 +79,20 @@ TEST(TPCASPDataTavrik, AccountingQueriesLeaveTheConnectionOpen)
     EXPECT_EQ(cli.asString(0, QStringLiteral("CGC")), QStringLiteral("11.111.111/0001-11"));
     EXPECT_TRUE(b.conexao.connected());
 
-    EXPECT_THROW(acesso.RetornaDadosContabil(QStringLiteral("select coluna_que_nao_existe from cadcli")), plat::DbError);
+    EXPECT_THROW(acesso.RetornaDadosContabil(QStringLiteral("select coluna_que_nao_existe from cadcli")),
+                 plat::DbError);
     EXPECT_TRUE(b.conexao.connected());
-    EXPECT_EQ(acesso.RetornaDadosContabil(QStringLiteral("select est from cadcli where codcli = ?"), {1}).asString(0, 0),
-              QStringLiteral("PA"));
+    EXPECT_EQ(
+        acesso.RetornaDadosContabil(QStringLiteral("select est from cadcli where codcli = ?"), {1}).asString(0, 0),
+        QStringLiteral("PA"));
     EXPECT_EQ(b.conexoesPCASP, 0);
 }
 
 TEST(TPCASPDataTavrik, ClassificationObjectOverTheDatabases)
 {
     Bancos b;
-    std::shared_ptr<IPCASP> pcasp =
-        CriaPCASP(QStringLiteral("PA"), QStringLiteral("2014"), std::make_shared<TPCASPDataTavrik>(b.conexao, b.conexaoPCASP));
+    std::shared_ptr<IPCASP> pcasp = CriaPCASP(QStringLiteral("PA"), QStringLiteral("2014"),
+                                              std::make_shared<TPCASPDataTavrik>(b.conexao, b.conexaoPCASP));
     // construction: one chart-of-accounts query, which opens and closes that database once
     EXPECT_EQ(b.conexoesPCASP, 1);
     EXPECT_FALSE(b.conexaoPCASP.connected());
@@ -103,7 +106,8 @@ TEST(TPCASPDataTavrik, ClassificationObjectOverTheDatabases)
 
     // with the flag off the first exercise (2015) decides, through one more query
     b.conexao.execute(QStringLiteral("update CADCLI set PCASP = ?"), {QStringLiteral("N")});
-    pcasp = CriaPCASP(QStringLiteral("PA"), QStringLiteral("2014"), std::make_shared<TPCASPDataTavrik>(b.conexao, b.conexaoPCASP));
+    pcasp = CriaPCASP(QStringLiteral("PA"), QStringLiteral("2014"),
+                      std::make_shared<TPCASPDataTavrik>(b.conexao, b.conexaoPCASP));
     EXPECT_FALSE(pcasp->UtilizaPcasp());
     EXPECT_EQ(b.conexoesPCASP, 3);
     EXPECT_FALSE(b.conexaoPCASP.connected());

@@ -1,5 +1,5 @@
-#include "pcasp/uTPCASP.h"
 #include "FakePCASPDataAccess.h"
+#include "pcasp/uTPCASP.h"
 #include "support/FixtureDb.h"
 
 #include "platform/FbDataset.h"
@@ -33,9 +33,9 @@ QString texto(const QVariant &v)
 
 struct CasoTipo {
     int tipo;
-    const char *fimS;  // how the select fragment ends
+    const char *fimS;   // how the select fragment ends
     const char *juncao; // "L1", "L7a", "L7b", "" (empty text) or "6"
-    const char *fimG;  // how the group fragment ends
+    const char *fimG;   // how the group fragment ends
 };
 
 TEST(FragmentoMSC, FragmentsOfEachTypeInBothSets)
@@ -47,7 +47,8 @@ TEST(FragmentoMSC, FragmentsOfEachTypeInBothSets)
         {3, "else null end FP, '0' DC ", "L1", "else null END "},
         {4, "end FP, A.FONTE_STN FR, ", "L1", "else null END, A.FONTE_STN "},
         {5, " C.CONTA_MATRIZ AS PO, A.FONTE_STN FR, ", "L1", " ,C.CONTA_MATRIZ, A.FONTE_STN "},
-        {6, " C.CONTA_MATRIZ AS PO, A.FONTE_STN FR, D.CONTA_MATRIZ AS NR, ", "6", " ,C.CONTA_MATRIZ, A.FONTE_STN, D.CONTA_MATRIZ "},
+        {6, " C.CONTA_MATRIZ AS PO, A.FONTE_STN FR, D.CONTA_MATRIZ AS NR, ", "6",
+         " ,C.CONTA_MATRIZ, A.FONTE_STN, D.CONTA_MATRIZ "},
         {7, "E.CONTA_MATRIZ AS FS, A.FONTE_STN AS FR, SUBSTRING(D.CONTA_MATRIZ FROM 1 FOR 8) AS ND, ", "L7a",
          "E.CONTA_MATRIZ, A.FONTE_STN, SUBSTRING(D.CONTA_MATRIZ FROM 1 FOR 8) "},
         {8, "end FP, '0' AS DC, A.FONTE_STN AS FR,  ", "L1", "else null END, A.FONTE_STN "},
@@ -59,21 +60,28 @@ TEST(FragmentoMSC, FragmentsOfEachTypeInBothSets)
         {3, "else null end FP, '0' DC, ", "L1", "else null END "},
         {4, "end FP, A.FONTE_STN FR, ", "L1", "else null END, A.FONTE_STN "},
         {5, " C.CONTA_MATRIZ AS PO, A.FONTE_STN FR, ", "L1", " ,C.CONTA_MATRIZ, A.FONTE_STN "},
-        {6, " C.CONTA_MATRIZ AS PO, A.FONTE_STN FR, D.CONTA_MATRIZ AS NR, ", "6", " ,C.CONTA_MATRIZ, A.FONTE_STN, D.CONTA_MATRIZ "},
-        {7, "A.CDCATEC_STN AS ND, CASE WHEN A.TIPO_MSC = 'ED' THEN '1' WHEN A.TIPO_MSC = 'SD' THEN '2' END AS ES, ", "L7b",
-         "A.CDCATEC_STN, CASE WHEN A.TIPO_MSC = 'ED' THEN '1' WHEN A.TIPO_MSC = 'SD' THEN '2' END "},
-        {8, "A.FONTE_STN AS FR,  case when B.CONTA_MATRIZ like '21%' THEN '1' when B.CONTA_MATRIZ like '22%' AND "
-            "coalesce(a.isf, X.IDENTIFICADOR_SUP_FINAN) = 'F' THEN '1' else null end DC, ",
-         "L1", "A.FONTE_STN, case when B.CONTA_MATRIZ like '21%' THEN '1' when B.CONTA_MATRIZ like '22%' AND "
-               "coalesce(a.isf, X.IDENTIFICADOR_SUP_FINAN) = 'F' THEN '1' else null end "},
+        {6, " C.CONTA_MATRIZ AS PO, A.FONTE_STN FR, D.CONTA_MATRIZ AS NR, ", "6",
+         " ,C.CONTA_MATRIZ, A.FONTE_STN, D.CONTA_MATRIZ "},
+        {7, "A.CDCATEC_STN AS ND, CASE WHEN A.TIPO_MSC = 'ED' THEN '1' WHEN A.TIPO_MSC = 'SD' THEN '2' END AS ES, ",
+         "L7b", "A.CDCATEC_STN, CASE WHEN A.TIPO_MSC = 'ED' THEN '1' WHEN A.TIPO_MSC = 'SD' THEN '2' END "},
+        {8,
+         "A.FONTE_STN AS FR,  case when B.CONTA_MATRIZ like '21%' THEN '1' when B.CONTA_MATRIZ like '22%' AND "
+         "coalesce(a.isf, X.IDENTIFICADOR_SUP_FINAN) = 'F' THEN '1' else null end DC, ",
+         "L1",
+         "A.FONTE_STN, case when B.CONTA_MATRIZ like '21%' THEN '1' when B.CONTA_MATRIZ like '22%' AND "
+         "coalesce(a.isf, X.IDENTIFICADOR_SUP_FINAN) = 'F' THEN '1' else null end "},
         {9, "END AS ES, A.ANO_DOC AS AI, ", "L7b", "END, A.ANO_DOC "},
     };
     const std::map<std::string, QString> juncoes = {
         {"L1", L1},
-        {"L7a", L1 + QStringLiteral(" LEFT JOIN TABCATEC D ON D.CATEC = A.CDCATEC  LEFT JOIN TABFUNCAOSUBFUNCAO E ON "
-                                    "E.FUNCAO = A.CDFUNCAO AND E.SUBFUNCAO = A.CDSUBFUNCAO ")},
-        {"L7b", L1 + QStringLiteral(" LEFT JOIN TABFUNCAOSUBFUNCAO E ON E.FUNCAO = A.CDFUNCAO AND E.SUBFUNCAO = "
-                                    "A.CDSUBFUNCAO ")},
+        {"L7a",
+         L1
+             + QStringLiteral(" LEFT JOIN TABCATEC D ON D.CATEC = A.CDCATEC  LEFT JOIN TABFUNCAOSUBFUNCAO E ON "
+                              "E.FUNCAO = A.CDFUNCAO AND E.SUBFUNCAO = A.CDSUBFUNCAO ")},
+        {"L7b",
+         L1
+             + QStringLiteral(" LEFT JOIN TABFUNCAOSUBFUNCAO E ON E.FUNCAO = A.CDFUNCAO AND E.SUBFUNCAO = "
+                              "A.CDSUBFUNCAO ")},
         {"", QString()},
     };
 
@@ -132,12 +140,15 @@ TEST(FragmentoMSC, RevenueNatureJoinsByLevelCountAndRevenueState)
     };
     const Caso casos[] = {
         {"SC", "2018", "NNN", 8, " LEFT JOIN RECTAB D ON D.CODRENUMERO = substring(A.CODRE FROM 1 FOR 8)||'00' "},
-        {"AC", "2018", "NNN", 9, " LEFT JOIN RECTAB F ON F.CODRENUMERO = substring(A.CODRE FROM 1 FOR 10)||'00'  "
-                                 "LEFT JOIN RECTAB D ON D.CODRE = F.CODRE_ORIGEM "},
-        {"BA", "2018", "NNN", 10, " LEFT JOIN RECTAB F ON F.CODRENUMERO = substring(A.CODRE FROM 1 FOR 12)||'00'  "
-                                  "LEFT JOIN RECTAB D ON D.CODRE = F.CODRE_ORIGEM "},
-        {"RS", "2018", "NNN", 11, " LEFT JOIN RECTAB F ON F.CODRENUMERO = substring(A.CODRE FROM 1 FOR 14)||'00'  "
-                                  "LEFT JOIN RECTAB D ON D.CODRE = F.CODRE_ORIGEM "},
+        {"AC", "2018", "NNN", 9,
+         " LEFT JOIN RECTAB F ON F.CODRENUMERO = substring(A.CODRE FROM 1 FOR 10)||'00'  "
+         "LEFT JOIN RECTAB D ON D.CODRE = F.CODRE_ORIGEM "},
+        {"BA", "2018", "NNN", 10,
+         " LEFT JOIN RECTAB F ON F.CODRENUMERO = substring(A.CODRE FROM 1 FOR 12)||'00'  "
+         "LEFT JOIN RECTAB D ON D.CODRE = F.CODRE_ORIGEM "},
+        {"RS", "2018", "NNN", 11,
+         " LEFT JOIN RECTAB F ON F.CODRENUMERO = substring(A.CODRE FROM 1 FOR 14)||'00'  "
+         "LEFT JOIN RECTAB D ON D.CODRE = F.CODRE_ORIGEM "},
         {"SC", "2017", "NNN", 7, nullptr},
         {"TO", "2017", "NNN", 11, "F.CODRE_ORIGEM "},
     };
@@ -185,23 +196,24 @@ protected:
         QString s = texto(p.FragmentoMSC(tipo, QStringLiteral("S"))).trimmed();
         if (s.endsWith(QLatin1Char(',')))
             s.chop(1);
-        return QStringLiteral("select A.UG") + (s.isEmpty() ? QString() : QStringLiteral(", ") + s) + colunas +
-               QStringLiteral(" from CONDIA_TCE A left join CONPLA_TCE X on X.BALCO = A.BALCO "
-                              "left join CONPLA_TCE B on B.BALCO = A.BALCO ") +
-               texto(p.FragmentoMSC(tipo, QStringLiteral("L"))) + QStringLiteral(" group by A.UG") +
-               texto(p.FragmentoMSC(tipo, QStringLiteral("G")));
+        return QStringLiteral("select A.UG") + (s.isEmpty() ? QString() : QStringLiteral(", ") + s) + colunas
+            + QStringLiteral(" from CONDIA_TCE A left join CONPLA_TCE X on X.BALCO = A.BALCO "
+                             "left join CONPLA_TCE B on B.BALCO = A.BALCO ")
+            + texto(p.FragmentoMSC(tipo, QStringLiteral("L"))) + QStringLiteral(" group by A.UG")
+            + texto(p.FragmentoMSC(tipo, QStringLiteral("G")));
     }
 
     // NR of each revenue code of the journal, by type 6's joins.
     std::map<QString, QString> naturezas(const TPCASP &p)
     {
         plat::FbDataset ds(fx.conn(), QStringLiteral("ds"));
-        ds.setCommandText(QStringLiteral("select A.CODRE, D.CONTA_MATRIZ from CONDIA_TCE A ") +
-                          texto(p.FragmentoMSC(6, QStringLiteral("L"))));
+        ds.setCommandText(QStringLiteral("select A.CODRE, D.CONTA_MATRIZ from CONDIA_TCE A ")
+                          + texto(p.FragmentoMSC(6, QStringLiteral("L"))));
         ds.open();
         std::map<QString, QString> r;
         for (; !ds.eof(); ds.next())
-            r[ds.fieldByName(QStringLiteral("CODRE")).asString()] = ds.fieldByName(QStringLiteral("CONTA_MATRIZ")).asString();
+            r[ds.fieldByName(QStringLiteral("CODRE")).asString()] =
+                ds.fieldByName(QStringLiteral("CONTA_MATRIZ")).asString();
         return r;
     }
 };
@@ -227,7 +239,8 @@ TEST_F(FragmentoMSCNoBanco, EveryFragmentRunsInItsQuery)
                 EXPECT_EQ(ds.recordCount(), 1);
             } catch (const plat::DbError &e) {
                 ADD_FAILURE() << o.estado << ' ' << o.exercicio << " type " << tipo << ": " << e.text().toStdString()
-                              << "\n" << sql.toStdString();
+                              << "\n"
+                              << sql.toStdString();
             }
         }
     }
@@ -287,9 +300,8 @@ TEST_F(FragmentoMSCNoBanco, FragmentsYieldTheirColumnsInTheCallersQuery)
     };
     Colunas de2018 = comuns, corrente = comuns;
     de2018.insert(de2018.end(), {{"PO", "FS", "FR", "ND2018"}, {"PO", "FP", "DC0", "FR"}});
-    corrente.insert(corrente.end(), {{"PO", "FS", "FR", "ND", "ES"},
-                                     {"PO", "FP", "FR", "DC"},
-                                     {"PO", "FS", "FR", "ND", "ES", "AI"}});
+    corrente.insert(corrente.end(),
+                    {{"PO", "FS", "FR", "ND", "ES"}, {"PO", "FP", "FR", "DC"}, {"PO", "FS", "FR", "ND", "ES", "AI"}});
     // Santa Catarina in 2018 and Goiás in 2019: 8 levels, revenue code + '00'
     for (const char *estado : {"SC", "GO"}) {
         const auto p = objeto(estado, QLatin1String(estado) == QLatin1String("SC") ? "2018" : "2019");
@@ -302,13 +314,12 @@ TEST_F(FragmentoMSCNoBanco, FragmentsYieldTheirColumnsInTheCallersQuery)
             // the select fragment without a comma of its own needs one before the caller's items
             if (!s.isEmpty() && !s.trimmed().endsWith(QLatin1Char(',')))
                 s += QStringLiteral(", ");
-            const QString sql = QStringLiteral("select A.BALCO AS CONTA, ") + s +
-                                QStringLiteral("sum(A.DEBIT) AS VALOR from CONDIA_TCE A "
-                                               "left join CONPLA_TCE X on X.BALCO = A.BALCO "
-                                               "left join CONPLA_TCE B on B.BALCO = A.BALCO ") +
-                                texto(p->FragmentoMSC(tipo, QStringLiteral("L"))) +
-                                QStringLiteral(" group by A.BALCO") +
-                                texto(p->FragmentoMSC(tipo, QStringLiteral("G"))) + QStringLiteral(" order by 1");
+            const QString sql = QStringLiteral("select A.BALCO AS CONTA, ") + s
+                + QStringLiteral("sum(A.DEBIT) AS VALOR from CONDIA_TCE A "
+                                 "left join CONPLA_TCE X on X.BALCO = A.BALCO "
+                                 "left join CONPLA_TCE B on B.BALCO = A.BALCO ")
+                + texto(p->FragmentoMSC(tipo, QStringLiteral("L"))) + QStringLiteral(" group by A.BALCO")
+                + texto(p->FragmentoMSC(tipo, QStringLiteral("G"))) + QStringLiteral(" order by 1");
             plat::FbDataset ds(fx.conn(), QStringLiteral("ds"));
             try {
                 ds.open(sql);
@@ -391,8 +402,8 @@ TEST_F(FragmentoMSCNoBanco, RevenueNatureThroughTheCodeOfOriginByLevelCount)
         fx.conn().execute(
             QStringLiteral("insert into RECTAB (CODRE, CODRENUMERO, CODRE_ORIGEM, VALIDO, CONTA_MATRIZ) values (%1)")
                 .arg(QLatin1String(r)));
-    const char *const codigos[] = {"1112500199",       "911125001",        "97125001",      "9991234567",
-                                   "11125001000099",   "9111250010000",    "971250010000",  "1112500100000099",
+    const char *const codigos[] = {"1112500199",       "911125001",      "97125001",     "9991234567",
+                                   "11125001000099",   "9111250010000",  "971250010000", "1112500100000099",
                                    "9111250010000000", "130000000000000"};
     for (const char *codre : codigos)
         fx.conn().execute(QStringLiteral("insert into CONDIA_TCE (UG, CODRE) values (1, ?)"), {QLatin1String(codre)});
@@ -404,15 +415,26 @@ TEST_F(FragmentoMSCNoBanco, RevenueNatureThroughTheCodeOfOriginByLevelCount)
     };
     const Caso casos[] = {
         // 9 levels: eight digits and '0000'
-        {"SP", "SNN", 9,
+        {"SP",
+         "SNN",
+         9,
          {{"1112500199", "NR-11"}, {"911125001", "NR-11"}, {"97125001", "NR-17"}, {"9991234567", "NR-999"}}},
         // 10 levels: twelve digits and '00'
-        {"BA", "NNN", 10,
-         {{"11125001000099", "NR-11"}, {"9111250010000", "NR-11"}, {"971250010000", "NR-17"},
-          {"9991234567", "NR-999"}, {"1112500199", ""}}},
+        {"BA",
+         "NNN",
+         10,
+         {{"11125001000099", "NR-11"},
+          {"9111250010000", "NR-11"},
+          {"971250010000", "NR-17"},
+          {"9991234567", "NR-999"},
+          {"1112500199", ""}}},
         // 11 levels: fourteen digits and '00'; a row that is not valid is not joined
-        {"RS", "NNN", 11,
-         {{"1112500100000099", "NR-11"}, {"9111250010000000", "NR-11"}, {"130000000000000", ""},
+        {"RS",
+         "NNN",
+         11,
+         {{"1112500100000099", "NR-11"},
+          {"9111250010000000", "NR-11"},
+          {"130000000000000", ""},
           {"11125001000099", ""}}},
     };
     for (const Caso &c : casos) {

@@ -1,6 +1,6 @@
+#include "FakePCASPDataAccess.h"
 #include "pcasp/uTPCASP.h"
 #include "pcasp/uTPCASPDataTavrik.h"
-#include "FakePCASPDataAccess.h"
 #include "support/FixtureDb.h"
 
 #include "platform/FbDataset.h"
@@ -15,8 +15,8 @@
 
 namespace {
 
-using pcasp_teste::FakeDataAccess;
 using pcasp_teste::fakeConstrucao;
+using pcasp_teste::FakeDataAccess;
 
 std::unique_ptr<TPCASP> objeto(const char *estado = "SP", std::shared_ptr<FakeDataAccess> f = fakeConstrucao())
 {
@@ -32,7 +32,8 @@ QString semParenteses(const QString &c)
 
 // ---- auxiliary file ---------------------------------------------------
 
-const QString SQL_ARQ_AUX = QStringLiteral("select codigo,dados from arq_aux where nomearq = cast(? as varchar(32765))");
+const QString SQL_ARQ_AUX =
+    QStringLiteral("select codigo,dados from arq_aux where nomearq = cast(? as varchar(32765))");
 
 TEST(RetornaArqAux, UpperCasedNameAndNullWhenNothingIsStored)
 {
@@ -73,8 +74,9 @@ TEST(FiltroFonteLivre, ConditionOfTheStateOnTheTableGiven)
     const std::pair<const char *, const char *> casos[] = {
         {"BA", " ( CAST(T.FONCODIGO AS INTEGER) IN (0,01) ) "},
         {"CE", " ( CAST(T.FONCODIGO AS INTEGER) IN (1) ) "},
-        {"GO", " ((CAST(T.FONCODIGO AS INTEGER) IN (0,5,16,17,89)) OR  (CAST(T.FONCODIGO AS INTEGER) IN "
-               "(90,91,92,93) AND T.VINGRUPO IN ('024','028','032'))) "},
+        {"GO",
+         " ((CAST(T.FONCODIGO AS INTEGER) IN (0,5,16,17,89)) OR  (CAST(T.FONCODIGO AS INTEGER) IN "
+         "(90,91,92,93) AND T.VINGRUPO IN ('024','028','032'))) "},
         {"MT", " ( CAST(T.FONCODIGO AS INTEGER) IN (0,1) ) "},
         {"MS", " ( CAST(T.FONCODIGO AS INTEGER) IN (0,1) ) "},
         {"PA", " ( CAST(T.FONGRUPO AS INTEGER) IN (1,3) ) "},
@@ -91,13 +93,21 @@ TEST(FiltroFonteLivre, ConditionOfTheStateOnTheTableGiven)
         {"PB", " ( CAST(T.FONCODIGO AS INTEGER) IN (00,001,111) ) "},
         {"RJ", " ( CAST(T.FONCODIGO AS INTEGER) IN (0,00,11) ) "},
         {"TO", " ( CAST(T.FONCODIGO AS INTEGER) IN (00) ) "},
-        {"AC", ""}, {"AL", ""}, {"DF", ""}, {"ES", ""}, {"PE", ""}, {"PR", ""}, {"SC", ""}, {"SE", ""},
+        {"AC", ""},
+        {"AL", ""},
+        {"DF", ""},
+        {"ES", ""},
+        {"PE", ""},
+        {"PR", ""},
+        {"SC", ""},
+        {"SE", ""},
         {"go", ""}, // the state compares exactly
     };
     for (const auto &[uf, filtro] : casos)
         EXPECT_EQ(objeto(uf)->FiltroFonteLivre(QStringLiteral("T")), QString::fromLatin1(filtro)) << uf;
     EXPECT_EQ(objeto("GO")->FiltroFonteLivre(QStringLiteral("CONDIA_TCE")).count(QLatin1String("CONDIA_TCE.")), 3);
-    EXPECT_EQ(objeto("SP")->FiltroFonteLivre(QStringLiteral("%2")), " ( CAST(%2.FONGRUPO AS INTEGER) IN (1,4,91,94) ) ");
+    EXPECT_EQ(objeto("SP")->FiltroFonteLivre(QStringLiteral("%2")),
+              " ( CAST(%2.FONGRUPO AS INTEGER) IN (1,4,91,94) ) ");
 }
 
 // ---- option lists -----------------------------------------------------
@@ -164,7 +174,8 @@ TEST(MontaOpcoes, CheckListBoxIsFilledAndItsTickedGroupsJoined)
     lista.item(2)->setCheckState(Qt::Checked);
     const QString c2 = semParenteses(p->MontaOpcoesConta(QStringLiteral("A1"), QStringLiteral("A2"), 2, nullptr));
     const QString c12 = semParenteses(p->MontaOpcoesConta(QStringLiteral("A1"), QStringLiteral("A2"), 12, nullptr));
-    EXPECT_EQ(p->MontaOpcoesConta(QStringLiteral("A1"), QStringLiteral("A2"), 13, &lista), "(" + c2 + " OR " + c12 + ")");
+    EXPECT_EQ(p->MontaOpcoesConta(QStringLiteral("A1"), QStringLiteral("A2"), 13, &lista),
+              "(" + c2 + " OR " + c12 + ")");
 }
 
 TEST(MontaOpcoes, ContainerGetsTaggedCheckBoxesStackedFromTheTop)
@@ -207,8 +218,8 @@ TEST(MontaOpcoes, ContainerGetsTaggedCheckBoxesStackedFromTheTop)
     qobject_cast<QCheckBox *>(filhos[2])->setChecked(true);
     filhos[2]->setProperty("tag", 12);
     EXPECT_EQ(p->MontaOpcoesConta(QStringLiteral("A1"), QString(), 13, w),
-              "(" + semParenteses(p->MontaOpcoesConta(QStringLiteral("A1"), QString(), 12, nullptr)) + " OR " +
-                  semParenteses(p->MontaOpcoesConta(QStringLiteral("A1"), QString(), 10, nullptr)) + ")");
+              "(" + semParenteses(p->MontaOpcoesConta(QStringLiteral("A1"), QString(), 12, nullptr)) + " OR "
+                  + semParenteses(p->MontaOpcoesConta(QStringLiteral("A1"), QString(), 10, nullptr)) + ")");
 
     // refilled with the source groups: the old boxes go
     EXPECT_EQ(p->MontaOpcoesFonte(QStringLiteral("A"), 8, w), "");
@@ -270,7 +281,8 @@ TEST(MontaOpcoes, GroupNumbersBeyondTheTablesAndBlankAliases)
     for (int n : {9, 10, 100, 255})
         EXPECT_EQ(p->MontaOpcoesFonte(QStringLiteral("A"), quint8(n), nullptr), "") << n;
     for (int n = 0; n <= 12; ++n)
-        EXPECT_FALSE(p->MontaOpcoesConta(QStringLiteral("A1"), QStringLiteral("A2"), quint8(n), nullptr).isEmpty()) << n;
+        EXPECT_FALSE(p->MontaOpcoesConta(QStringLiteral("A1"), QStringLiteral("A2"), quint8(n), nullptr).isEmpty())
+            << n;
     for (int n : {15, 200})
         EXPECT_EQ(p->MontaOpcoesConta(QStringLiteral("A1"), QStringLiteral("A2"), quint8(n), nullptr), "") << n;
 
@@ -303,16 +315,16 @@ TEST(MontaOpcoes, ConditionsSelectTheirGroupsRows)
     };
     // the journal rows; conta 0 stands for null
     const Linha linhas[] = {
-        {1, "1.111", nullptr, "12", "12.365.0001", nullptr, "CR", "3.1", 5},    // creche, own 25%
-        {2, "1.001", "ED", "12", "12.361.0001", nullptr, "EF", "3.1", 5},       // fundamental, own 25%
-        {3, "1.112", nullptr, "12", "12.361.0001", nullptr, "EF", "3.1", 5},    // fundamental, fund teachers
-        {4, "1.116.0040", nullptr, "12", "12.365.0002", nullptr, "PE", "3.1", 5}, // pre-school, fund other
-        {5, "1.122", nullptr, "12", "12.364.0001", nullptr, nullptr, "3.1", 5}, // tied education
-        {6, "2.211", nullptr, "10", "10.301.0001", nullptr, nullptr, "3.1", 5}, // health, own 15%
-        {7, "1.214", nullptr, "10", "10.302.0001", nullptr, nullptr, "3.1", 5}, // tied health
-        {8, "1.001", nullptr, "04", "04.122.0001", nullptr, nullptr, "3.1", 5}, // untied
-        {9, "1.001", nullptr, "04", "04.122.0001", nullptr, nullptr, "3.1", 0}, // untied without bank account
-        {10, "1.001", "SD", "10", "10.301.0001", nullptr, nullptr, "3.1", 5},   // health, own 15%
+        {1, "1.111", nullptr, "12", "12.365.0001", nullptr, "CR", "3.1", 5},           // creche, own 25%
+        {2, "1.001", "ED", "12", "12.361.0001", nullptr, "EF", "3.1", 5},              // fundamental, own 25%
+        {3, "1.112", nullptr, "12", "12.361.0001", nullptr, "EF", "3.1", 5},           // fundamental, fund teachers
+        {4, "1.116.0040", nullptr, "12", "12.365.0002", nullptr, "PE", "3.1", 5},      // pre-school, fund other
+        {5, "1.122", nullptr, "12", "12.364.0001", nullptr, nullptr, "3.1", 5},        // tied education
+        {6, "2.211", nullptr, "10", "10.301.0001", nullptr, nullptr, "3.1", 5},        // health, own 15%
+        {7, "1.214", nullptr, "10", "10.302.0001", nullptr, nullptr, "3.1", 5},        // tied health
+        {8, "1.001", nullptr, "04", "04.122.0001", nullptr, nullptr, "3.1", 5},        // untied
+        {9, "1.001", nullptr, "04", "04.122.0001", nullptr, nullptr, "3.1", 0},        // untied without bank account
+        {10, "1.001", "SD", "10", "10.301.0001", nullptr, nullptr, "3.1", 5},          // health, own 15%
         {11, "1.111", nullptr, nullptr, nullptr, "12.361.0001", "EF", "321110000", 5}, // earlier year
         {12, "1.111", nullptr, nullptr, nullptr, "12.361.0001", "EF", "311100000", 5}, // earlier year, other account
     };
@@ -320,8 +332,8 @@ TEST(MontaOpcoes, ConditionsSelectTheirGroupsRows)
         const auto v = [](const char *s) { return s ? QVariant(QString::fromLatin1(s)) : QVariant(); };
         c.execute(QStringLiteral("insert into CONDIA_TCE (ID, FONTE_STN, TIPO_MSC, FUNCAO, CFPRO, CFPRO_ANT, "
                                  "TIPO_TAVRIK, BALCO, CONTA) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {l.id, v(l.fonte), v(l.tipoMsc), v(l.funcao), v(l.cfpro), v(l.cfproAnt), v(l.tipoTavrik),
-                   v(l.balco), l.conta ? QVariant(l.conta) : QVariant()});
+                  {l.id, v(l.fonte), v(l.tipoMsc), v(l.funcao), v(l.cfpro), v(l.cfproAnt), v(l.tipoTavrik), v(l.balco),
+                   l.conta ? QVariant(l.conta) : QVariant()});
     }
     const auto seleciona = [&](const QString &sql) {
         plat::FbDataset ds(c, QStringLiteral("ds"));
@@ -336,14 +348,15 @@ TEST(MontaOpcoes, ConditionsSelectTheirGroupsRows)
 
     const std::set<int> fonte[] = {{1, 2, 11, 12}, {5}, {3}, {4}, {6, 10}, {7}, {8}};
     for (int g = 0; g <= 6; ++g)
-        EXPECT_EQ(seleciona("select ID from CONDIA_TCE T where " + p->MontaOpcoesFonte(QStringLiteral("T"), quint8(g), nullptr)),
+        EXPECT_EQ(seleciona("select ID from CONDIA_TCE T where "
+                            + p->MontaOpcoesFonte(QStringLiteral("T"), quint8(g), nullptr)),
                   fonte[g])
             << "source group " << g;
 
     const std::set<int> conta[] = {{1}, {}, {2, 11}, {5}, {}, {}, {3}, {}, {4}, {}, {6, 10}, {7}, {8, 9}};
     for (int g = 0; g <= 12; ++g)
-        EXPECT_EQ(seleciona("select A1.ID from CONDIA_TCE A1 join CONDIA_TCE A2 on A2.ID = A1.ID where " +
-                            p->MontaOpcoesConta(QStringLiteral("A1"), QStringLiteral("A2"), quint8(g), nullptr)),
+        EXPECT_EQ(seleciona("select A1.ID from CONDIA_TCE A1 join CONDIA_TCE A2 on A2.ID = A1.ID where "
+                            + p->MontaOpcoesConta(QStringLiteral("A1"), QStringLiteral("A2"), quint8(g), nullptr)),
                   conta[g])
             << "account group " << g;
 }
@@ -396,16 +409,20 @@ TEST(PossuiMovimento, QueriesInOrderUntilOneFindsARow)
         ASSERT_EQ(f->chamadas.size() - antes, size_t(acha ? acha : 4));
     }
     const auto ultimas = std::vector<FakeDataAccess::Chamada>(f->chamadas.end() - 4, f->chamadas.end());
-    EXPECT_EQ(ultimas[0].sql, "select first 1 a.reg from ordcai a inner join descon_detalhe b on b.conta = a.conta "
-                              "and b.contad = a.contad inner join descon c on c.conta = a.conta where a.dtlan > ? "
-                              "and c.empresa  = ? and extract(month from a.dtlan) = '03'");
+    EXPECT_EQ(ultimas[0].sql,
+              "select first 1 a.reg from ordcai a inner join descon_detalhe b on b.conta = a.conta "
+              "and b.contad = a.contad inner join descon c on c.conta = a.conta where a.dtlan > ? "
+              "and c.empresa  = ? and extract(month from a.dtlan) = '03'");
     EXPECT_EQ(ultimas[0].params, (QVariantList{QStringLiteral("01.01.2019"), QStringLiteral("7")}));
-    EXPECT_EQ(ultimas[1].sql, "select first 1 a.pkemp from despes a inner join desdis b on b.ficha = a.ficha "
-                              "where b.extra = 'N' and extract(month from a.datae) = '03' and b.empresa  = ? ");
-    EXPECT_EQ(ultimas[2].sql, "select first 1 a.nlanc from desald a inner join desdis b on b.ficha = a.ficha "
-                              "where b.extra = 'N' and extract(month from a.dtlan) = '03' and b.empresa  = ? ");
-    EXPECT_EQ(ultimas[3].sql, "select first 1 a.nlanc from recalp a inner join recdis b on b.ficha = a.ficha "
-                              "where b.extra = 'N' and extract(month from a.dtlan) = '03' and b.empresa  = ? ");
+    EXPECT_EQ(ultimas[1].sql,
+              "select first 1 a.pkemp from despes a inner join desdis b on b.ficha = a.ficha "
+              "where b.extra = 'N' and extract(month from a.datae) = '03' and b.empresa  = ? ");
+    EXPECT_EQ(ultimas[2].sql,
+              "select first 1 a.nlanc from desald a inner join desdis b on b.ficha = a.ficha "
+              "where b.extra = 'N' and extract(month from a.dtlan) = '03' and b.empresa  = ? ");
+    EXPECT_EQ(ultimas[3].sql,
+              "select first 1 a.nlanc from recalp a inner join recdis b on b.ficha = a.ficha "
+              "where b.extra = 'N' and extract(month from a.dtlan) = '03' and b.empresa  = ? ");
     for (int i = 1; i < 4; ++i)
         EXPECT_EQ(ultimas[size_t(i)].params, QVariantList{QStringLiteral("7")});
 
@@ -413,8 +430,9 @@ TEST(PossuiMovimento, QueriesInOrderUntilOneFindsARow)
     achaNa = 0;
     n = 0;
     p->PossuiMovimento(12, QString());
-    EXPECT_EQ(f->chamadas.back().sql, "select first 1 a.nlanc from recalp a inner join recdis b on b.ficha = a.ficha "
-                                      "where b.extra = 'N' and extract(month from a.dtlan) = '12' ");
+    EXPECT_EQ(f->chamadas.back().sql,
+              "select first 1 a.nlanc from recalp a inner join recdis b on b.ficha = a.ficha "
+              "where b.extra = 'N' and extract(month from a.dtlan) = '12' ");
     EXPECT_TRUE(f->chamadas.back().params.isEmpty());
     EXPECT_TRUE((f->chamadas.end() - 4)->sql.contains(QLatin1String("where a.dtlan > ? and extract(month")));
 }
@@ -446,8 +464,8 @@ TEST(PossuiMovimento, OnTheAccountingDatabase)
         c.execute(QLatin1String(sql));
     fx.pcasp().execute(QStringLiteral("insert into ESTADOS_PCASP (UF, EXERC_INICIAL) values ('SP', '2014')"));
     c.execute(QStringLiteral("insert into CADCLI (CODCLI, MEXER, EST, PCASP) values (1, '2019', 'SP', 'S')"));
-    const std::shared_ptr<IPCASP> p =
-        CriaPCASP(QStringLiteral("SP"), QStringLiteral("2019"), std::make_shared<TPCASPDataTavrik>(fx.conn(), fx.pcasp()));
+    const std::shared_ptr<IPCASP> p = CriaPCASP(QStringLiteral("SP"), QStringLiteral("2019"),
+                                                std::make_shared<TPCASPDataTavrik>(fx.conn(), fx.pcasp()));
 
     struct Caso {
         int mes;
@@ -455,12 +473,11 @@ TEST(PossuiMovimento, OnTheAccountingDatabase)
         bool movimento;
     };
     const Caso casos[] = {
-        {0, "1", true},  {0, "2", false}, {0, "3", false}, {0, "4", false}, {0, "5", true}, {0, "", true},
-        {0, "9", false},
-        {1, "1", false}, // the cash book counts from the day after 1 January
-        {1, "", false},  {2, "", false},  {3, "1", true},  {3, "2", false}, {3, "", true},  {8, "1", false},
-        {4, "2", true},  {4, "1", false}, {5, "2", false}, {6, "2", true},  {7, "3", true}, {7, " 3 ", true},
-        {7, "2", false}, {13, "", false},
+        {0, "1", true},  {0, "2", false},  {0, "3", false}, {0, "4", false}, {0, "5", true},
+        {0, "", true},   {0, "9", false},  {1, "1", false}, // the cash book counts from the day after 1 January
+        {1, "", false},  {2, "", false},   {3, "1", true},  {3, "2", false}, {3, "", true},
+        {8, "1", false}, {4, "2", true},   {4, "1", false}, {5, "2", false}, {6, "2", true},
+        {7, "3", true},  {7, " 3 ", true}, {7, "2", false}, {13, "", false},
     };
     for (const Caso &k : casos)
         EXPECT_EQ(p->PossuiMovimento(quint8(k.mes), QLatin1String(k.empresa)), k.movimento)
@@ -477,8 +494,8 @@ TEST(RetornaArqAux, OnTheChartOfAccountsDatabase)
                        {QStringLiteral("linha 1;linha 2")});
     fx.pcasp().execute(QStringLiteral("insert into ARQ_AUX (CODIGO, NOMEARQ) values (2, 'VAZIO.TXT')"));
     fx.pcasp().disconnect();
-    const std::shared_ptr<IPCASP> p =
-        CriaPCASP(QStringLiteral("SP"), QStringLiteral("2019"), std::make_shared<TPCASPDataTavrik>(fx.conn(), fx.pcasp()));
+    const std::shared_ptr<IPCASP> p = CriaPCASP(QStringLiteral("SP"), QStringLiteral("2019"),
+                                                std::make_shared<TPCASPDataTavrik>(fx.conn(), fx.pcasp()));
     EXPECT_EQ(p->RetornaArqAux(QStringLiteral("leiaute.txt")), QVariant(QStringLiteral("linha 1;linha 2")));
     EXPECT_EQ(p->RetornaArqAux(QStringLiteral("vazio.txt")).typeId(), QMetaType::Nullptr);
     EXPECT_EQ(p->RetornaArqAux(QStringLiteral("outro.txt")).typeId(), QMetaType::Nullptr);

@@ -1,13 +1,13 @@
-#include "pcasp/uTPCASP.h"
 #include "FakePCASPDataAccess.h"
+#include "pcasp/uTPCASP.h"
 #include "pcasp/uTPCASPContaCorrente.h"
 
 #include <gtest/gtest.h>
 
 #include <QMap>
-#include <ostream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -319,15 +319,17 @@ namespace {
 TEST(TPCASP, CamposContaCorrenteAnswersForThePlanStateAndYear)
 {
     // a client in BA on the standard chart gets the standard (SP) layouts
-    TPCASP ba(QStringLiteral("BA"), QStringLiteral("2019"), fake(QStringLiteral("S"), LinhaEstado{"N", "N", "S", "2014"}));
+    TPCASP ba(QStringLiteral("BA"), QStringLiteral("2019"),
+              fake(QStringLiteral("S"), LinhaEstado{"N", "N", "S", "2014"}));
     for (int tipo : {0, 2, 8, 30})
         for (const char *parte : {"A", "S", "G"})
             EXPECT_EQ(ba.CamposContaCorrente(tipo, QLatin1String(parte)),
                       CamposContaCorrenteTabela(QStringLiteral("SP"), QStringLiteral("2019"), QString(), tipo,
                                                 QLatin1String(parte)))
                 << tipo << parte;
-    EXPECT_NE(ba.CamposContaCorrente(2, QStringLiteral("A")),
-              CamposContaCorrenteTabela(QStringLiteral("BA"), QStringLiteral("2019"), QString(), 2, QStringLiteral("A")));
+    EXPECT_NE(
+        ba.CamposContaCorrente(2, QStringLiteral("A")),
+        CamposContaCorrenteTabela(QStringLiteral("BA"), QStringLiteral("2019"), QString(), 2, QStringLiteral("A")));
     // MG's court forms carry the object's source expression
     TPCASP mg(QStringLiteral("MG"), QStringLiteral("2019"), fake(QStringLiteral("S"), PROPRIO));
     EXPECT_EQ(mg.CamposContaCorrente(11, QStringLiteral("TCES")),

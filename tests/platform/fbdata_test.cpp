@@ -27,8 +27,9 @@ protected:
         conn.setDatabase(dir.filePath(QStringLiteral("t.fdb")));
         conn.setUser(QStringLiteral("SYSDBA"));
         conn.createDatabase();
-        runScript(conn, QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL, X VARCHAR(40), C CHAR(3), "
-                                       "N NUMERIC(15,2), D DATE, F DOUBLE PRECISION, B BLOB SUB_TYPE TEXT);\n"));
+        runScript(conn,
+                  QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL, X VARCHAR(40), C CHAR(3), "
+                                 "N NUMERIC(15,2), D DATE, F DOUBLE PRECISION, B BLOB SUB_TYPE TEXT);\n"));
     }
     void TearDown() override { setRegional(regionalBefore); }
     const Regional regionalBefore = regional();
@@ -215,9 +216,11 @@ QVariant scalar(FbConnection &c, const QString &sql)
 
 TEST_F(FbData, NumbersOfEveryStorageTypeAndTheirKin)
 {
-    struct Case { const char *expr, *text, *decimal; };
+    struct Case {
+        const char *expr, *text, *decimal;
+    };
     const Case cases[] = {
-        {"CAST(-123.4 AS NUMERIC(4,1))", "-123.4", "-123.4"}, // SMALLINT
+        {"CAST(-123.4 AS NUMERIC(4,1))", "-123.4", "-123.4"},          // SMALLINT
         {"CAST(-1234.567 AS NUMERIC(9,3))", "-1234.567", "-1234.567"}, // INTEGER
         {"CAST(-12345678901234.5678 AS NUMERIC(18,4))", "-12345678901234.5678", "-12345678901234.5678"},
         {"CAST(-1.25 AS DECIMAL(3,2))", "-1.25", "-1.25"},
@@ -252,8 +255,9 @@ TEST_F(FbData, NumbersOfEveryStorageTypeAndTheirKin)
 
 TEST_F(FbData, MultiByteColumnsReadAsStoredUnderNone)
 {
-    runScript(conn, QStringLiteral("CREATE TABLE U (C CHAR(3) CHARACTER SET UTF8, V VARCHAR(5) CHARACTER SET UTF8, "
-                                   "B BLOB SUB_TYPE TEXT CHARACTER SET UTF8);\n"));
+    runScript(conn,
+              QStringLiteral("CREATE TABLE U (C CHAR(3) CHARACTER SET UTF8, V VARCHAR(5) CHARACTER SET UTF8, "
+                             "B BLOB SUB_TYPE TEXT CHARACTER SET UTF8);\n"));
     {
         FbConnection w; // WIN1252 so the server puts the accents into UTF-8
         w.setDatabase(conn.database());
@@ -275,11 +279,16 @@ TEST_F(FbData, MultiByteColumnsReadAsStoredUnderNone)
 
 TEST_F(FbData, ParameterValuesOfEveryKind)
 {
-    runScript(conn, QStringLiteral("CREATE TABLE P (BO BOOLEAN, SI SMALLINT, D DATE, TS TIMESTAMP, TM TIME, "
-                                   "B BLOB SUB_TYPE TEXT, V VARCHAR(32765));\n"));
+    runScript(conn,
+              QStringLiteral("CREATE TABLE P (BO BOOLEAN, SI SMALLINT, D DATE, TS TIMESTAMP, TM TIME, "
+                             "B BLOB SUB_TYPE TEXT, V VARCHAR(32765));\n"));
     conn.execute(QStringLiteral("INSERT INTO P (BO) VALUES (NULL)"));
     const QString longText = QString(70000, QLatin1Char('x')) + QStringLiteral("ção");
-    struct Case { const char *column; QVariant value; QVariant read; };
+    struct Case {
+        const char *column;
+        QVariant value;
+        QVariant read;
+    };
     const Case cases[] = {
         {"BO", false, QStringLiteral("False")},
         {"SI", true, QStringLiteral("1")},
@@ -290,7 +299,7 @@ TEST_F(FbData, ParameterValuesOfEveryKind)
         {"SI", QVariant::fromValue(Decimal{-12, 0}), QStringLiteral("-12")},
         {"V", QByteArray("a\xE7"), QStringLiteral("aç")},
         {"V", QString(), QString()}, // empty, not null
-        {"B", longText, longText},  // beyond what a VARCHAR carries: whole, not cut
+        {"B", longText, longText},   // beyond what a VARCHAR carries: whole, not cut
     };
     for (const Case &c : cases) {
         const QString col = QLatin1String(c.column);
@@ -303,9 +312,10 @@ TEST_F(FbData, ParameterValuesOfEveryKind)
 
 TEST_F(FbData, AFailedCommitIsAnError)
 {
-    runScript(conn, QStringLiteral("CREATE EXCEPTION NO_COMMIT 'not now';\n"
-                                   "CREATE TRIGGER TC ON TRANSACTION COMMIT AS BEGIN "
-                                   "IF (EXISTS(SELECT 1 FROM T WHERE ID = 666)) THEN EXCEPTION NO_COMMIT; END\n"));
+    runScript(conn,
+              QStringLiteral("CREATE EXCEPTION NO_COMMIT 'not now';\n"
+                             "CREATE TRIGGER TC ON TRANSACTION COMMIT AS BEGIN "
+                             "IF (EXISTS(SELECT 1 FROM T WHERE ID = 666)) THEN EXCEPTION NO_COMMIT; END\n"));
     EXPECT_THROW(conn.execute(QStringLiteral("INSERT INTO T (ID) VALUES (666)")), DbError);
     FbDataset ds(conn, QStringLiteral("ds"));
     ds.setCommandText(QStringLiteral("UPDATE OR INSERT INTO T (ID) VALUES (666) MATCHING (ID)"));
@@ -410,11 +420,16 @@ TEST(FbConnectionString, EmbeddedOnlyWithoutAServer)
         const char *db;
         bool embedded;
     } casos[] = {
-        {"/dados/ARQ2024/Tavrik2024.FDB", true},  {"C:\\Tavrik\\ARQ2024\\T.FDB", true},
-        {"c:/Tavrik/T.FDB", true},                {"relativo/T.FDB", true},
-        {"127.0.0.1:/dados/T.FDB", false},        {"servidor:C:\\Tavrik\\T.FDB", false},
-        {"servidor/3051:/dados/T.FDB", false},    {"[::1]:/dados/T.FDB", false},
-        {"inet://servidor//dados/T.FDB", false},  {"xnet://T.FDB", false},
+        {"/dados/ARQ2024/Tavrik2024.FDB", true},
+        {"C:\\Tavrik\\ARQ2024\\T.FDB", true},
+        {"c:/Tavrik/T.FDB", true},
+        {"relativo/T.FDB", true},
+        {"127.0.0.1:/dados/T.FDB", false},
+        {"servidor:C:\\Tavrik\\T.FDB", false},
+        {"servidor/3051:/dados/T.FDB", false},
+        {"[::1]:/dados/T.FDB", false},
+        {"inet://servidor//dados/T.FDB", false},
+        {"xnet://T.FDB", false},
         {"\\\\servidor\\dados\\T.FDB", false},
     };
     for (const auto &c : casos)

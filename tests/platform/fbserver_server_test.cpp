@@ -25,8 +25,9 @@ protected:
             GTEST_SKIP() << "no Firebird server configured (set CORVANE_TEST_SERVER or run with CI=true)";
         }
         ASSERT_TRUE(dir.isValid());
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                              | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+        QFile::setPermissions(dir.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                  | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
         path = dir.filePath(QStringLiteral("server.fdb"));
     }
     void configure(FbConnection &c, const QString &password)
@@ -86,6 +87,7 @@ TEST_F(FbServer, UnreachableServerIsAConnectionFailure)
         FAIL();
     } catch (const DbError &e) {
         EXPECT_EQ(e.kind(), DbErrorKind::ConnectionLost) << e.text().toStdString();
-        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Unable to complete network request"))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Unable to complete network request")))
+            << e.text().toStdString();
     }
 }

@@ -12,12 +12,8 @@ TEST(RegionalTest, EveryLocaleGivesANumericDateSeparator)
         QChar decimal;
     } cases[] = {
         // no numeric short date ("d MMM yyyy"): day/month/year with "/"
-        {"C", u'/', "dd/MM/yyyy", u'.'},
-        {"POSIX", u'/', "dd/MM/yyyy", u'.'},
-        {"C.UTF-8", u'/', "dd/MM/yyyy", u'.'},
-        {"en_US", u'/', "M/d/yy", u'.'},
-        {"pt_BR", u'/', "dd/MM/yyyy", u','},
-        {"de_DE", u'.', "dd.MM.yy", u','},
+        {"C", u'/', "dd/MM/yyyy", u'.'}, {"POSIX", u'/', "dd/MM/yyyy", u'.'}, {"C.UTF-8", u'/', "dd/MM/yyyy", u'.'},
+        {"en_US", u'/', "M/d/yy", u'.'}, {"pt_BR", u'/', "dd/MM/yyyy", u','}, {"de_DE", u'.', "dd.MM.yy", u','},
     };
     for (const auto &c : cases) {
         const plat::Regional r = plat::Regional::fromLocale(QLocale(QString::fromLatin1(c.locale)));

@@ -25,14 +25,27 @@ TEST(Cp1252, RoundTripAndUnmappable)
 
 TEST(DecimalTest, RoundsHalfAwayFromZeroOnTheExactValue)
 {
-    struct Case { qint64 v; int scale; int places; const char *text; };
+    struct Case {
+        qint64 v;
+        int scale;
+        int places;
+        const char *text;
+    };
     const Case cases[] = {
-        {1234565, 3, 2, "1234.57"}, {-1234565, 3, 2, "-1234.57"}, {1234564, 3, 2, "1234.56"},
-        {5, 3, 2, "0.01"},          {-5, 3, 2, "-0.01"},          {4, 3, 2, "0.00"},
-        {125, 0, 2, "125.00"},      {7, 2, 2, "0.07"},            {1234567890123455, 2, 2, "12345678901234.55"},
+        {1234565, 3, 2, "1234.57"},
+        {-1234565, 3, 2, "-1234.57"},
+        {1234564, 3, 2, "1234.56"},
+        {5, 3, 2, "0.01"},
+        {-5, 3, 2, "-0.01"},
+        {4, 3, 2, "0.00"},
+        {125, 0, 2, "125.00"},
+        {7, 2, 2, "0.07"},
+        {1234567890123455, 2, 2, "12345678901234.55"},
         {15, 1, 0, "2"},
         // more places dropped than 64 bits can divide by
-        {1, 25, 2, "0.00"},         {5000000000000000000, 21, 2, "0.01"}, {-5000000000000000000, 19, 0, "-1"},
+        {1, 25, 2, "0.00"},
+        {5000000000000000000, 21, 2, "0.01"},
+        {-5000000000000000000, 19, 0, "-1"},
         {4999999999999999999, 19, 0, "0"},
     };
     for (const Case &c : cases)
@@ -65,7 +78,9 @@ TEST(IniFileTest, ReadsLikeTheProfileFunctions)
     f.write(text);
     f.close();
     IniFile ini(path);
-    struct Case { const char *section, *entry, *def, *expected; };
+    struct Case {
+        const char *section, *entry, *def, *expected;
+    };
     const Case cases[] = {
         {"Tavrik", "Ano", "", "2024"},
         {"TAVRIK", "ano", "", "2024"},
@@ -107,9 +122,14 @@ TEST(IniFileTest, ReadsLikeTheProfileFunctions)
     }
     // without a mark: UTF-8 when every byte beyond ASCII is valid UTF-8,
     // CP1252 as soon as one is not
-    struct SemMarca { QByteArray bytes; QString nome; };
+    struct SemMarca {
+        QByteArray bytes;
+        QString nome;
+    };
     const SemMarca semMarca[] = {
-        {"[Tavrik]\nNome=/dados/\xC3\x81rea Cont\xC3\xA1" "bil/\n", QStringLiteral("/dados/Área Contábil/")},
+        {"[Tavrik]\nNome=/dados/\xC3\x81rea Cont\xC3\xA1"
+         "bil/\n",
+         QStringLiteral("/dados/Área Contábil/")},
         {"[Tavrik]\nNome=Jo\xC3\xA3o \xE7\n", QStringLiteral("JoÃ£o ç")},
         {"[Tavrik]\nNome=\xC3\n", QStringLiteral("Ã")},
         {"[Tavrik]\nNome=\xED\xA0\x80\n", QStringLiteral("í\u00A0€")}, // a surrogate is no UTF-8
@@ -121,6 +141,7 @@ TEST(IniFileTest, ReadsLikeTheProfileFunctions)
         f.close();
         EXPECT_EQ(ini.readString(QStringLiteral("Tavrik"), QStringLiteral("Nome")), c.nome) << c.bytes.toStdString();
     }
-    EXPECT_EQ(IniFile(dir.filePath(QStringLiteral("none.ini"))).readString(QStringLiteral("Tavrik"), QStringLiteral("Ano"), QStringLiteral("d")),
+    EXPECT_EQ(IniFile(dir.filePath(QStringLiteral("none.ini")))
+                  .readString(QStringLiteral("Tavrik"), QStringLiteral("Ano"), QStringLiteral("d")),
               QStringLiteral("d"));
 }

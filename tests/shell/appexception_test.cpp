@@ -9,8 +9,8 @@ using plat::MsgIcon;
 
 namespace {
 const QString kAtualize = QString::fromUtf8("\rAtualize a estrutura dos arquivos!!!\r");
-const QString kComo = QString::fromUtf8(
-    "Como: \"Módulo Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!\r\r");
+const QString kComo =
+    QString::fromUtf8("Como: \"Módulo Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!\r\r");
 
 struct Linha {
     TipoErro tipo;
@@ -68,8 +68,7 @@ TEST(ClassificaErro, EveryRow)
          u("cdsAUX: Cannot perform this operation on a closed dataset")},
         {D, "There is no default printer currently selected", true, atencao, I,
          u("ATENÇÃO! Não existe impressora instala ou definida como padrão.")},
-        {D, "Table does not exist. File: CLIENTES.DB", true, atencao, I,
-         u("O Arquivo não existe. -> CLIENTES.DB")},
+        {D, "Table does not exist. File: CLIENTES.DB", true, atencao, I, u("O Arquivo não existe. -> CLIENTES.DB")},
         {D, "Dataset not in edit or insert mode", true, atencao, I,
          u("O Arquivo não está em modo edição ou inserção!!")},
         {D, "Cannot focus a disabled or invisible window", true, atencao, I,
@@ -109,13 +108,11 @@ TEST(ClassificaErro, EveryRow)
          u("A Tabela \"BAR\" não foi encontrada no banco de dados !! ") + kAtualize + kComo
              + u("Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"TABDEF\" "
                  "pelo atualizador automático ou pela internet no site. ")},
-        {O, "Dynamic SQL Error\nSQL error code = -206\nColumn unknown\nVALOR\nAt line 1, column 8", true, estrutura,
-         I,
+        {O, "Dynamic SQL Error\nSQL error code = -206\nColumn unknown\nVALOR\nAt line 1, column 8", true, estrutura, I,
          u("O Campo \"VALOR\" não foi encontrado na tabela !! ") + kAtualize + kComo
              + u("Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"TABDEF\" "
                  "através do módulo \"atualizador automático via internet\" ou pelo site.")},
-        {O, "Unable to complete network request to host \"srv\".\nFailed to establish a connection.", true,
-         atencao, I,
+        {O, "Unable to complete network request to host \"srv\".\nFailed to establish a connection.", true, atencao, I,
          u("FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete network request to host \"srv\".\n"
            "Failed to establish a connection."),
          true},
@@ -142,8 +139,9 @@ TEST(ClassificaErro, AccessViolationUnderADebugger)
 {
     const Classificacao c = ClassificaErro(TipoErro::ViolacaoAcesso, "Access violation", true);
     EXPECT_TRUE(c.mostra);
-    EXPECT_EQ(c.texto, u("Erro de violação de compartilhamento de Memória.\rErro interno da aplicação.Anote o "
-                         "módulo que você está operando\r e contate seu representante...\r\rAccess violation"));
+    EXPECT_EQ(c.texto,
+              u("Erro de violação de compartilhamento de Memória.\rErro interno da aplicação.Anote o "
+                "módulo que você está operando\r e contate seu representante...\r\rAccess violation"));
 }
 
 TEST(LeErro, KindsOfException)

@@ -70,8 +70,14 @@ QString RefLimpaTexto(const QString &texto)
     QString s;
     for (const QChar c : texto) {
         switch (c.unicode()) {
-        case u'\'': case u'"': case u'\\': case u'/': case u'\r': s.append(QLatin1Char(' ')); break;
-        case u'-': case u'`': case u'\u00B4': break;
+        case u'\'':
+        case u'"':
+        case u'\\':
+        case u'/':
+        case u'\r': s.append(QLatin1Char(' ')); break;
+        case u'-':
+        case u'`':
+        case u'\u00B4': break;
         default: s.append(c);
         }
     }
@@ -113,8 +119,10 @@ TEST(FormataCodigo, EveryCharacterAloneAndBetweenOthers)
         Compara(QStringLiteral(" 1") + c + QStringLiteral("2 "));
         Compara(QString(c) + QStringLiteral(".3") + c);
     }
-    Compara(QString::fromUcs4(U"1\U0001F600" "2"));
-    Compara(QString::fromUcs4(U"\U0001F600" "12\U0001F600"));
+    Compara(QString::fromUcs4(U"1\U0001F600"
+                              "2"));
+    Compara(QString::fromUcs4(U"\U0001F600"
+                              "12\U0001F600"));
 }
 
 TEST(FormataCodigo, RandomTextsAgreeWithTheReference)

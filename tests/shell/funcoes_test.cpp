@@ -19,8 +19,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
-#include <QTableView>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,7 +58,7 @@ TEST_F(Funcoes, SoEspacos)
         {QString(), true},
         {QStringLiteral("   "), true},
         {QStringLiteral("  a"), false},
-        {QStringLiteral("\t"), false},     // a tab is not a blank
+        {QStringLiteral("\t"), false}, // a tab is not a blank
         {QStringLiteral(" \r\n "), false},
         {QStringLiteral("\u00A0"), false}, // nor a no-break space
     };
@@ -83,7 +83,18 @@ TEST_F(Funcoes, RemoveAcentosTabelaInteira)
                                       "\u00CD\u00CC\u00CF"
                                       "\u00C7");
     const QString para = QString(23, QLatin1Char(' '))
-        + QStringLiteral("cc" "EEEEE" "aaaaaa" "eeee" "iiii" "ooooooo" "uuuu" "AAAAA" "OOOOO" "UUUU" "III" "C");
+        + QStringLiteral("cc"
+                         "EEEEE"
+                         "aaaaaa"
+                         "eeee"
+                         "iiii"
+                         "ooooooo"
+                         "uuuu"
+                         "AAAAA"
+                         "OOOOO"
+                         "UUUU"
+                         "III"
+                         "C");
     ASSERT_EQ(de.size(), 73);
     EXPECT_EQ(RemoveAcentos(de), para);
 }
@@ -232,7 +243,7 @@ TEST_F(Funcoes, FormataValorDecimal)
         {{1234567891, 3}, 2, QStringLiteral("1234567,89")}, // no thousands separator
         {{123456785, 4}, 2, QStringLiteral("12345,68")},    // a currency amount
         {{-5, 3}, 2, QStringLiteral("-0,01")},
-        {{-4, 3}, 2, QStringLiteral("0,00")},               // no "-" on a zero
+        {{-4, 3}, 2, QStringLiteral("0,00")}, // no "-" on a zero
         {{0, 0}, 2, QStringLiteral("0,00")},
         {{7, 2}, 4, QStringLiteral("0,0700")},
         {{5, 1}, 0, QStringLiteral("1")},
@@ -290,14 +301,9 @@ TEST_F(Funcoes, Arredonda)
         int n;
         double esperado;
     } casos[] = {
-        {1234.565, 2, 1234.57},
-        {1.005, 2, 1.01},
-        {2.5, 0, 3},
-        {-2.5, 0, -3},
-        {0.5, 0, 1}, // (1025 - 1024) / 2, the side panels of the main window
-        {-0.5, 0, -1},
-        {0.49999, 0, 0},
-        {123.456, 1, 123.5},
+        {1234.565, 2, 1234.57}, {1.005, 2, 1.01}, {2.5, 0, 3},
+        {-2.5, 0, -3},          {0.5, 0, 1}, // (1025 - 1024) / 2, the side panels of the main window
+        {-0.5, 0, -1},          {0.49999, 0, 0},  {123.456, 1, 123.5},
     };
     for (const auto &c : casos)
         EXPECT_EQ(Arredonda(c.valor, c.n), c.esperado) << c.valor;
@@ -393,7 +399,8 @@ struct Janela {
         rzOk3 = botao(&janela, "TRzBitBtn", "BtnCancel", 3);
         rzOutro3 = botao(&janela, "TRzBitBtn", "BtnSair", 3);
 
-        for (QLineEdit *e : {dbEdit, edit, editAninhado, editAba, static_cast<QLineEdit *>(data), static_cast<QLineEdit *>(data99)})
+        for (QLineEdit *e :
+             {dbEdit, edit, editAninhado, editAba, static_cast<QLineEdit *>(data), static_cast<QLineEdit *>(data99)})
             e->setText(QStringLiteral("texto"));
         for (QComboBox *c : {dbCombo, combo, comboEditavel})
             c->addItems({QStringLiteral("um"), QStringLiteral("dois"), QStringLiteral("tres")});

@@ -69,7 +69,7 @@ TEST_F(Localiza, EntitySearchListsEntitiesInCodeOrder)
 
 TEST_F(Localiza, EntitySearchReturnsChosenRow)
 {
-    {   // Enter confirms the current row
+    { // Enter confirms the current row
         TFrmPesquisaEmpresa d(fx.conn());
         mostra(d);
         d.gridpesquisa->setCurrentIndex(d.model->index(1, 0));
@@ -79,7 +79,7 @@ TEST_F(Localiza, EntitySearchReturnsChosenRow)
         EXPECT_EQ(d.NOME(), QStringLiteral("CAMARA MUNICIPAL"));
         EXPECT_EQ(d.cdsLocEmpresa.fieldByName(QStringLiteral("EMPRESA")).asInteger(), 2);
     }
-    {   // a double click confirms the row clicked
+    { // a double click confirms the row clicked
         TFrmPesquisaEmpresa d(fx.conn());
         mostra(d);
         duploClique(d.gridpesquisa, 2);
@@ -88,7 +88,7 @@ TEST_F(Localiza, EntitySearchReturnsChosenRow)
         EXPECT_EQ(d.EMPRESA(), QStringLiteral("3"));
         EXPECT_EQ(d.cdsLocEmpresa.fieldByName(QStringLiteral("NOME")).asString(), QStringLiteral("FUNDO DE SAUDE"));
     }
-    {   // Esc and "&Voltar" cancel
+    { // Esc and "&Voltar" cancel
         TFrmPesquisaEmpresa d(fx.conn());
         mostra(d);
         QTest::keyClick(d.gridpesquisa, Qt::Key_Escape);
@@ -98,7 +98,7 @@ TEST_F(Localiza, EntitySearchReturnsChosenRow)
         d.BitBtn1->click();
         EXPECT_EQ(d.result(), QDialog::Rejected);
     }
-    {   // the modal road the generation window takes
+    { // the modal road the generation window takes
         TFrmPesquisaEmpresa d(fx.conn());
         QTimer::singleShot(0, &d, [&d] {
             d.gridpesquisa->setCurrentIndex(d.model->index(2, 0));
@@ -152,9 +152,7 @@ TEST_F(Localiza, RowsAreStripedFromTheFirstAndTheCurrentRowSelected)
     QTableView *g = d.gridpesquisa;
     const QImage img = g->viewport()->grab().toImage();
     const int x = g->columnViewportPosition(1) + g->columnWidth(1) - 6;
-    auto cor = [&](int linha) {
-        return QColor(img.pixel(x, g->rowViewportPosition(linha) + g->rowHeight(linha) / 2));
-    };
+    auto cor = [&](int linha) { return QColor(img.pixel(x, g->rowViewportPosition(linha) + g->rowHeight(linha) / 2)); };
     EXPECT_EQ(cor(0), QColor(0xFF, 0xB6, 0x6C)); // current row
     EXPECT_EQ(cor(1), QColor(0xF9, 0xF9, 0xF7)); // record 2: light
     EXPECT_EQ(cor(2), QColor(0xDA, 0xDA, 0xC5)); // record 3: dark

@@ -30,23 +30,27 @@ const QString kSucesso = QStringLiteral("Acerto de Sequencial do Lançamento efe
 QVariantMap Entidade(int codigo, const QString &nome, const QString &tipo, const QVariant &trava,
                      const QVariant &travaDiario = QVariant(), const QString &incorporado = QStringLiteral("N"))
 {
-    return {{QStringLiteral("EMPRESA"), codigo}, {QStringLiteral("NOME"), nome},
-            {QStringLiteral("TIPO"), tipo},      {QStringLiteral("TRAVA"), trava},
-            {QStringLiteral("TRAVADIARIO"), travaDiario}, {QStringLiteral("INCORPORADO"), incorporado}};
+    return {{QStringLiteral("EMPRESA"), codigo},
+            {QStringLiteral("NOME"), nome},
+            {QStringLiteral("TIPO"), tipo},
+            {QStringLiteral("TRAVA"), trava},
+            {QStringLiteral("TRAVADIARIO"), travaDiario},
+            {QStringLiteral("INCORPORADO"), incorporado}};
 }
 
 // A journal line marked by DISCRI so the test can find it again.
 void Linha(FixtureDb &db, const QString &marca, int ug, const QVariant &ie, const QDate &data, const QVariant &evento,
            const QVariant &chave, const QVariant &seq, const QVariant &automa = QVariant())
 {
-    insertJournalLine(db.conn(), {{QStringLiteral("DISCRI"), marca},
-                                  {QStringLiteral("UG"), ug},
-                                  {QStringLiteral("IE"), ie},
-                                  {QStringLiteral("DATAE"), data},
-                                  {QStringLiteral("EVENTO"), evento},
-                                  {QStringLiteral("CHAVE"), chave},
-                                  {QStringLiteral("AUTOMA"), automa},
-                                  {QStringLiteral("SEQ_QUILMAR"), seq}});
+    insertJournalLine(db.conn(),
+                      {{QStringLiteral("DISCRI"), marca},
+                       {QStringLiteral("UG"), ug},
+                       {QStringLiteral("IE"), ie},
+                       {QStringLiteral("DATAE"), data},
+                       {QStringLiteral("EVENTO"), evento},
+                       {QStringLiteral("CHAVE"), chave},
+                       {QStringLiteral("AUTOMA"), automa},
+                       {QStringLiteral("SEQ_QUILMAR"), seq}});
 }
 
 // SEQ_QUILMAR of every line by its mark; "" for NULL.
@@ -114,10 +118,11 @@ TEST_F(Config, EntityListLeavesIncorporatedOutAndReadsCodesBackWhole)
     for (int i = 0; i < w.ComboEmpresaSeqDiario->count(); ++i)
         itens << w.ComboEmpresaSeqDiario->itemText(i);
     // ordered by name as stored; upper case; at least four digits
-    EXPECT_EQ(itens, (QStringList{QStringLiteral("0003-AUTARQUIA SEM DIARIO"), QStringLiteral("0002-CAMARA MUNICIPAL"),
-                                  QStringLiteral("0004-INSTITUTO DE PREVIDENCIA"),
-                                  QStringLiteral("0001-PREFEITURA MUNICIPAL"), QStringLiteral("0005-SERVICO DE AGUA"),
-                                  QStringLiteral("12345-ZELADORIA"), QStringLiteral("0007-FUNDO DE SAÚDE")}));
+    EXPECT_EQ(itens,
+              (QStringList{QStringLiteral("0003-AUTARQUIA SEM DIARIO"), QStringLiteral("0002-CAMARA MUNICIPAL"),
+                           QStringLiteral("0004-INSTITUTO DE PREVIDENCIA"), QStringLiteral("0001-PREFEITURA MUNICIPAL"),
+                           QStringLiteral("0005-SERVICO DE AGUA"), QStringLiteral("12345-ZELADORIA"),
+                           QStringLiteral("0007-FUNDO DE SAÚDE")}));
     EXPECT_EQ(w.ComboEmpresaSeqDiario->currentIndex(), -1);
     EXPECT_FALSE(cfg.cdsA.active());
     EXPECT_EQ(w.ComboMes->count(), 12);
@@ -143,8 +148,9 @@ TEST_F(Config, EntityListLeavesIncorporatedOutAndReadsCodesBackWhole)
         j->ComboEmpresaSeqDiario->setCurrentIndex(j->ComboEmpresaSeqDiario->count() - 1);
         j->BtnOkDiarioClick();
     }
-    EXPECT_EQ(rec.texts(), (QStringList{QStringLiteral("Código da Entidade Contábil Inválido!"),
-                                        QStringLiteral("Código da Entidade Contábil Inválido!")}));
+    EXPECT_EQ(rec.texts(),
+              (QStringList{QStringLiteral("Código da Entidade Contábil Inválido!"),
+                           QStringLiteral("Código da Entidade Contábil Inválido!")}));
 }
 
 TEST_F(Config, OneTabShowsAndThePageOfTheDateEditsNever)
@@ -226,29 +232,34 @@ TEST_F(Config, RenumbersTheMonthCountingOnFromThePreviousMonth)
     Linha(db, QStringLiteral("fev2"), 1, 3, QDate(2024, 2, 20), e1, k1, 250);
     Linha(db, QStringLiteral("fev-ug2"), 2, 1, QDate(2024, 2, 20), e1, k1, 300);
     // March of entity 1: old numbers in disorder, some empty
-    Linha(db, QStringLiteral("a"), 1, 0, mar5, e1, k1, 9);           // ie 0 counts as 1: one entry with b
+    Linha(db, QStringLiteral("a"), 1, 0, mar5, e1, k1, 9); // ie 0 counts as 1: one entry with b
     Linha(db, QStringLiteral("b"), 1, 1, mar5, e1, k1, QVariant());
     Linha(db, QStringLiteral("c"), 1, 1, mar4, QStringLiteral("E2"), QStringLiteral("K9"), 1);
     Linha(db, QStringLiteral("d"), 1, 3, mar1, e1, k1, 2);
     Linha(db, QStringLiteral("e"), 1, 1, mar5, QVariant(), QVariant(), 3, QStringLiteral("AUT7")); // NC / automa
-    Linha(db, QStringLiteral("f"), 1, 1, mar5, e1, QStringLiteral("O'BRIEN"), 4);                   // a quote in the key
-    Linha(db, QStringLiteral("g"), 1, 1, mar5, QVariant(), QVariant(), 5);                           // NC / NC
+    Linha(db, QStringLiteral("f"), 1, 1, mar5, e1, QStringLiteral("O'BRIEN"), 4);                  // a quote in the key
+    Linha(db, QStringLiteral("g"), 1, 1, mar5, QVariant(), QVariant(), 5);                         // NC / NC
     Linha(db, QStringLiteral("h"), 1, 2, mar2, e1, k1, 6);
     Linha(db, QStringLiteral("h2"), 1, 2, mar2, e1, k1, 7);
     // untouched: another month, another entity
     Linha(db, QStringLiteral("abr"), 1, 1, QDate(2024, 4, 1), e1, k1, 5);
     Linha(db, QStringLiteral("mar-ug2"), 2, 1, mar1, e1, k1, 42);
 
-    const QMap<QString, QString> esperado = {
-        {QStringLiteral("fev1"), QStringLiteral("120")}, {QStringLiteral("fev2"), QStringLiteral("250")},
-        {QStringLiteral("fev-ug2"), QStringLiteral("300")},
-        // order: type, indicator, date, event, key
-        {QStringLiteral("c"), QStringLiteral("251")},  {QStringLiteral("a"), QStringLiteral("252")},
-        {QStringLiteral("b"), QStringLiteral("252")},  {QStringLiteral("f"), QStringLiteral("253")},
-        {QStringLiteral("e"), QStringLiteral("254")},  {QStringLiteral("g"), QStringLiteral("255")},
-        {QStringLiteral("h"), QStringLiteral("256")},  {QStringLiteral("h2"), QStringLiteral("256")},
-        {QStringLiteral("d"), QStringLiteral("257")},  {QStringLiteral("abr"), QStringLiteral("5")},
-        {QStringLiteral("mar-ug2"), QStringLiteral("42")}};
+    const QMap<QString, QString> esperado = {{QStringLiteral("fev1"), QStringLiteral("120")},
+                                             {QStringLiteral("fev2"), QStringLiteral("250")},
+                                             {QStringLiteral("fev-ug2"), QStringLiteral("300")},
+                                             // order: type, indicator, date, event, key
+                                             {QStringLiteral("c"), QStringLiteral("251")},
+                                             {QStringLiteral("a"), QStringLiteral("252")},
+                                             {QStringLiteral("b"), QStringLiteral("252")},
+                                             {QStringLiteral("f"), QStringLiteral("253")},
+                                             {QStringLiteral("e"), QStringLiteral("254")},
+                                             {QStringLiteral("g"), QStringLiteral("255")},
+                                             {QStringLiteral("h"), QStringLiteral("256")},
+                                             {QStringLiteral("h2"), QStringLiteral("256")},
+                                             {QStringLiteral("d"), QStringLiteral("257")},
+                                             {QStringLiteral("abr"), QStringLiteral("5")},
+                                             {QStringLiteral("mar-ug2"), QStringLiteral("42")}};
 
     auto w = Janela(3, QStringLiteral("0001"));
     // the bar as it stands when the final message shows: one part per entry

@@ -41,18 +41,17 @@ FixtureDb::FixtureDb(int year) : year_(year)
 {
     if (!tmp_.isValid())
         throw std::runtime_error("no temporary folder");
-    copyTo(templateFile(QStringLiteral("accounting.fdb"), QString(), QStringLiteral("accounting.sql")), accountingPath());
-    copyTo(templateFile(QStringLiteral("pcasp.fdb"), QStringLiteral("WIN1252"), QStringLiteral("pcasp.sql")), pcaspPath());
+    copyTo(templateFile(QStringLiteral("accounting.fdb"), QString(), QStringLiteral("accounting.sql")),
+           accountingPath());
+    copyTo(templateFile(QStringLiteral("pcasp.fdb"), QStringLiteral("WIN1252"), QStringLiteral("pcasp.sql")),
+           pcaspPath());
 }
 
 FixtureDb::~FixtureDb() { detach(); }
 
 QString FixtureDb::dir() const { return tmp_.path() + QLatin1Char('/'); }
 
-QString FixtureDb::accountingPath() const
-{
-    return dir() + QStringLiteral("ARQ%1/Tavrik%1.FDB").arg(year_);
-}
+QString FixtureDb::accountingPath() const { return dir() + QStringLiteral("ARQ%1/Tavrik%1.FDB").arg(year_); }
 
 QString FixtureDb::pcaspPath() const { return dir() + QStringLiteral("TABDEF/TCE_PCASP.FDB"); }
 
@@ -92,9 +91,8 @@ QString FixtureDb::writeIni(const QStringList &extra) const
                       QStringLiteral("Caminho_Base_Dados=%1").arg(dir())};
     for (const QString &l : extra) {
         const QString key = l.section(QLatin1Char('='), 0, 0).trimmed();
-        lines.removeIf([&](const QString &b) {
-            return b.section(QLatin1Char('='), 0, 0).compare(key, Qt::CaseInsensitive) == 0;
-        });
+        lines.removeIf(
+            [&](const QString &b) { return b.section(QLatin1Char('='), 0, 0).compare(key, Qt::CaseInsensitive) == 0; });
         lines << l;
     }
     const QString text = QStringLiteral("[Tavrik]\n") + lines.join(QLatin1Char('\n')) + QLatin1Char('\n');

@@ -28,7 +28,8 @@ void insertRow(plat::FbConnection &conn, const QString &table, const QVariantMap
         marks << QStringLiteral("?");
         values << it.value();
     }
-    conn.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+    conn.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(t, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                  values);
 }
 

@@ -23,25 +23,16 @@ struct TelaGeracao {
     }
 
     explicit TelaGeracao(const QWidget *j)
-        : cboMes(campo<QComboBox>(j, "cboMes")),
-          cbGeraDelvoPor(campo<QComboBox>(j, "cbGeraDelvoPor")),
-          PAINELEMPRESA(campo<QGroupBox>(j, "PAINELEMPRESA")),
-          edEmpresa(campo<QLineEdit>(j, "edEmpresa")),
-          lblNome(campo<QLabel>(j, "lblNome")),
-          PAINELGRUPO(campo<QGroupBox>(j, "PAINELGRUPO")),
-          edgrupo(campo<QLineEdit>(j, "edgrupo")),
-          LBLGRUPO(campo<QLabel>(j, "LBLGRUPO")),
-          edCaminho(campo<QLineEdit>(j, "edCaminho")),
-          lblStatus(campo<QLabel>(j, "lblStatus")),
-          lblArq(campo<QLabel>(j, "lblArq")),
-          GParte(campo<QProgressBar>(j, "GParte")),
-          GTodos(campo<QProgressBar>(j, "GTodos")),
-          PageControl(campo<QTabWidget>(j, "PageControl")),
-          tsErro(campo<QWidget>(j, "tsErro")),
-          lstStatus(campo<QTreeWidget>(j, "lstStatus")),
+        : cboMes(campo<QComboBox>(j, "cboMes")), cbGeraDelvoPor(campo<QComboBox>(j, "cbGeraDelvoPor")),
+          PAINELEMPRESA(campo<QGroupBox>(j, "PAINELEMPRESA")), edEmpresa(campo<QLineEdit>(j, "edEmpresa")),
+          lblNome(campo<QLabel>(j, "lblNome")), PAINELGRUPO(campo<QGroupBox>(j, "PAINELGRUPO")),
+          edgrupo(campo<QLineEdit>(j, "edgrupo")), LBLGRUPO(campo<QLabel>(j, "LBLGRUPO")),
+          edCaminho(campo<QLineEdit>(j, "edCaminho")), lblStatus(campo<QLabel>(j, "lblStatus")),
+          lblArq(campo<QLabel>(j, "lblArq")), GParte(campo<QProgressBar>(j, "GParte")),
+          GTodos(campo<QProgressBar>(j, "GTodos")), PageControl(campo<QTabWidget>(j, "PageControl")),
+          tsErro(campo<QWidget>(j, "tsErro")), lstStatus(campo<QTreeWidget>(j, "lstStatus")),
           mErro(campo<QPlainTextEdit>(j, "mErro"))
-    {
-    }
+    {}
 
     QComboBox *cboMes;
     QComboBox *cbGeraDelvoPor;

@@ -45,7 +45,9 @@ struct Janela {
     // What the screen shows of the bar, against the bar painted anew.
     QImage NaTela() const
     {
-        return top.screen()->grabWindow(top.winId(), 5, 5, barra->width(), barra->height()).toImage()
+        return top.screen()
+            ->grabWindow(top.winId(), 5, 5, barra->width(), barra->height())
+            .toImage()
             .convertToFormat(QImage::Format_RGB32);
     }
     QImage Nova() const { return barra->grab().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -74,8 +76,8 @@ TEST(BarraPartes, ScreenMatchesTheWholeBarAfterEveryPass)
                     QCoreApplication::processEvents();
                     EXPECT_EQ(j.barra->Feitas(), i);
                     if (i % passoDeControle == 0 || i == total)
-                        ASSERT_EQ(j.NaTela(), j.Nova()) << nomeEstilo << " width " << largura << " total " << total
-                                                       << " step " << i;
+                        ASSERT_EQ(j.NaTela(), j.Nova())
+                            << nomeEstilo << " width " << largura << " total " << total << " step " << i;
                 }
                 EXPECT_EQ(j.barra->value(), total);
                 j.barra->Avanca(); // beyond the total: nothing

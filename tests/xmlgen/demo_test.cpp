@@ -23,7 +23,6 @@
 namespace {
 const QString kDemo = QStringLiteral(CORVANE_FIXTURES "/../../demo/");
 
-
 // Counts the record elements and collects one child's values; fails the
 // test when the file is not well-formed XML.
 struct Lido {
@@ -78,7 +77,9 @@ TEST(Demo, MarchRunForThePrefeituraWritesBothFiles)
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(tela.lblArq->text(), QStringLiteral("ARQUIVOS GERADOS."));
 
-    EXPECT_GT(Le(pasta + QStringLiteral("Lancamento.xml"), QStringLiteral("lancamento"), QStringLiteral("numero")).registros, 0);
+    EXPECT_GT(
+        Le(pasta + QStringLiteral("Lancamento.xml"), QStringLiteral("lancamento"), QStringLiteral("numero")).registros,
+        0);
     const Lido partida = Le(pasta + QStringLiteral("Partida.xml"), QStringLiteral("partida"), QStringLiteral("codigo"));
     EXPECT_GT(partida.registros, 0);
     bool receita = false;

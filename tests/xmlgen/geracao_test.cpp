@@ -14,9 +14,9 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QMap>
+#include <QPlainTextEdit>
 #include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -79,11 +79,21 @@ TEST(Filtro, CodesAreWholeNumbersOnly)
         std::optional<qint64> codigo;
     };
     const QList<Caso> casos = {
-        {"5", 5},   {" 05 ", 5}, {"123", 123}, {"", std::nullopt}, {"  ", std::nullopt}, {"1' OR '1'='1", std::nullopt},
-        {"-1", std::nullopt}, {"1.5", std::nullopt}, {"5 6", std::nullopt}, {"1e3", std::nullopt},
+        {"5", 5},
+        {" 05 ", 5},
+        {"123", 123},
+        {"", std::nullopt},
+        {"  ", std::nullopt},
+        {"1' OR '1'='1", std::nullopt},
+        {"-1", std::nullopt},
+        {"1.5", std::nullopt},
+        {"5 6", std::nullopt},
+        {"1e3", std::nullopt},
         {"99999999999999999999", std::nullopt},
         // the database's codes are 32-bit integers
-        {"2147483647", 2147483647}, {"2147483648", std::nullopt}, {"999999999999999999", std::nullopt},
+        {"2147483647", 2147483647},
+        {"2147483648", std::nullopt},
+        {"999999999999999999", std::nullopt},
     };
     for (const Caso &c : casos)
         EXPECT_EQ(CodigoInteiro(c.texto), c.codigo) << c.texto.toStdString();
@@ -108,8 +118,10 @@ TEST(Status, SizeInKilobytes)
     plat::Regional r = plat::Regional::portuguese();
     plat::setRegional(r);
     const QList<std::pair<qint64, QString>> casos = {
-        {2621440, "2560 Kb"}, {1234567, "1205,63 Kb"}, {1536, "1,5 Kb"}, {1000, "0,98 Kb"},
-        {10, "0,01 Kb"},      {5, "0 Kb"},             {0, "0 Kb"},     {1024 * 1000 * 1000, "1000000 Kb"},
+        {2621440, "2560 Kb"}, {1234567, "1205,63 Kb"},
+        {1536, "1,5 Kb"},     {1000, "0,98 Kb"},
+        {10, "0,01 Kb"},      {5, "0 Kb"},
+        {0, "0 Kb"},          {1024 * 1000 * 1000, "1000000 Kb"},
     };
     for (const auto &[bytes, texto] : casos)
         EXPECT_EQ(TamanhoEmKb(bytes), texto) << bytes;
@@ -174,10 +186,9 @@ TEST_F(Geracao, CodeThatIsNoNumberNeverReachesTheDatabase)
     janela->edEmpresaExit();
     tela->edgrupo->setText(QStringLiteral("999999999999999999"));
     janela->edgrupoExit();
-    EXPECT_EQ(rec.texts(), (QStringList{"Código da Entidade Contábil Inválido!",
-                                        "Código do Grupo de Entidade Contábil Inválido!",
-                                        "Código da Entidade Contábil Inválido!",
-                                        "Código do Grupo de Entidade Contábil Inválido!"}));
+    EXPECT_EQ(rec.texts(),
+              (QStringList{"Código da Entidade Contábil Inválido!", "Código do Grupo de Entidade Contábil Inválido!",
+                           "Código da Entidade Contábil Inválido!", "Código do Grupo de Entidade Contábil Inválido!"}));
     EXPECT_TRUE(tela->lblNome->text().isEmpty());
     EXPECT_FALSE(conexao.connected());
 
@@ -206,9 +217,20 @@ TEST_F(Geracao, ValidationMessagesInOrder)
         {"entity accepted", "2024", 2, 0, "5", true, {}, " AND TABEMPRESA.EMPRESA = '5' "},
         {"entity with zeros and blanks", "2024", 2, 0, " 05 ", true, {}, " AND TABEMPRESA.EMPRESA = '5' "},
         {"group accepted", "2024", 11, 1, "1", true, {}, " AND (TABEMPRESA.EMPRESA=1 OR TABEMPRESA.EMPRESA=2)"},
-        {"no entity, no folder", "2024", 2, 0, "", false,
-         {"Informe a Entidade Contábil!", "Diretório não encontrado ou inacessível!"}, {}},
-        {"all four", "24", -1, 1, "", false,
+        {"no entity, no folder",
+         "2024",
+         2,
+         0,
+         "",
+         false,
+         {"Informe a Entidade Contábil!", "Diretório não encontrado ou inacessível!"},
+         {}},
+        {"all four",
+         "24",
+         -1,
+         1,
+         "",
+         false,
          {"O Exercício (24) não é Válido!", "Informe o Mês de Referência !", "Informe o Grupo de Entidade Contábil!",
           "Diretório não encontrado ou inacessível!"},
          {}},
@@ -217,8 +239,14 @@ TEST_F(Geracao, ValidationMessagesInOrder)
         {"blanks as entity", "2024", 2, 0, "  ", true, {"Código da Entidade Contábil Inválido!"}, {}},
         {"text as group", "2024", 2, 1, "1 or 1=1", true, {"Código do Grupo de Entidade Contábil Inválido!"}, {}},
         {"entity beyond the integers", "2024", 2, 0, "2147483648", true, {"Código da Entidade Contábil Inválido!"}, {}},
-        {"group beyond the integers", "2024", 2, 1, "999999999999999999", true,
-         {"Código do Grupo de Entidade Contábil Inválido!"}, {}},
+        {"group beyond the integers",
+         "2024",
+         2,
+         1,
+         "999999999999999999",
+         true,
+         {"Código do Grupo de Entidade Contábil Inválido!"},
+         {}},
         {"empty group", "2024", 2, 1, "9", true, {grupoVazio}, {}},
         {"unknown entity", "2024", 2, 0, "7", true, {"Entidade Contábil não Encontrada!"}, {}},
     };
@@ -382,7 +410,6 @@ void InsereAnoDeTeste(plat::FbConnection &c);
 
 namespace {
 
-
 QByteArray Conteudo(const QString &path)
 {
     QFile f(path);
@@ -414,7 +441,10 @@ protected:
     {
         return tela->lstStatus->topLevelItem(linha)->icon(0).cacheKey() == janela->ImagemEstado(estado).cacheKey();
     }
-    QStringList Arquivos(const QString &dir) const { return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    QStringList Arquivos(const QString &dir) const
+    {
+        return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
     QString Texto(int linha, int coluna) const { return tela->lstStatus->topLevelItem(linha)->text(coluna); }
 
     FixtureDb db;
@@ -531,9 +561,15 @@ TEST_F(Execucao, FullDiskEndsTheRunInErrorAndKeepsTheOldFile)
     // the one page the engine writes during a run, so the limit below
     // refuses only the files.
     for (int i = 0; i < 12; ++i)
-        insertJournalLine(db.conn(), {{"SEQ_QUILMAR", 1000 + i}, {"UG", 5}, {"IE", 5}, {"DATAE", QDate(2024, 3, 26)},
-                                      {"BALCO", "351000000"}, {"DEBIT", 1}, {"EVENTO", "3.R.077"},
-                                      {"DISCRI", QString(1000, QLatin1Char('H'))}});
+        insertJournalLine(db.conn(),
+                          {{"SEQ_QUILMAR", 1000 + i},
+                           {"UG", 5},
+                           {"IE", 5},
+                           {"DATAE", QDate(2024, 3, 26)},
+                           {"BALCO", "351000000"},
+                           {"DEBIT", 1},
+                           {"EVENTO", "3.R.077"},
+                           {"DISCRI", QString(1000, QLatin1Char('H'))}});
     janela->btnGeraArqClick();
     ASSERT_FALSE(dm.erro);
     const qint64 tamanho = QFileInfo(pasta + "Lancamento.xml").size();
@@ -570,11 +606,11 @@ TEST_F(Execucao, WindowStaysUsableButRunsNeitherNestNorClose)
         if (feito || tela->GParte->value() < 1)
             return;
         feito = true;
-        janela->btnGeraArqClick();   // ignored
-        fechou = janela->close();    // refused
+        janela->btnGeraArqClick(); // ignored
+        fechou = janela->close();  // refused
         tela->edCaminho->setText(QDir::toNativeSeparators(outra.path()) + QDir::separator());
         tela->edEmpresa->setText(QStringLiteral("6"));
-        janela->edEmpresaExit();     // its look-up leaves the pass's dataset alone
+        janela->edEmpresaExit(); // its look-up leaves the pass's dataset alone
     });
     durante.start();
     MessageRecorder rec;
@@ -632,9 +668,10 @@ TEST_F(Execucao, ValidationAndFieldChecksOnTheDatabase)
     ASSERT_EQ(rec.messages.size(), 1);
     EXPECT_EQ(rec.messages[0].caption, QStringLiteral("Geração de Arquivos Texto Interrompido!!!"));
     EXPECT_EQ(rec.messages[0].icon, plat::MsgIcon::Warning);
-    EXPECT_EQ(rec.messages[0].text,
-              QStringLiteral("Tipo da Entidade Não Definido!\rEntre no módulo contas, no menu \"Cadastro Auxiliares\" - "
-                             "\"14-Entidades Contábeis\" - \"TIPO DE ENTIDADE\""));
+    EXPECT_EQ(
+        rec.messages[0].text,
+        QStringLiteral("Tipo da Entidade Não Definido!\rEntre no módulo contas, no menu \"Cadastro Auxiliares\" - "
+                       "\"14-Entidades Contábeis\" - \"TIPO DE ENTIDADE\""));
     EXPECT_FALSE(dm.TEM_ERRO(janela->Pedido())); // the run is not blocked by the missing type
 
     // An unknown code empties the field and opens the search: the entity

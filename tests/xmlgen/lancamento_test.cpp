@@ -1,6 +1,6 @@
 // The query of "Lancamento.xml" as text, and the bytes of the XML writer.
-#include "xmlgen/LancamentoBlocos.h"
 #include "support/LimiteArquivo.h"
+#include "xmlgen/LancamentoBlocos.h"
 #include "xmlgen/XmlListWriter.h"
 
 #include <QDir>
@@ -25,11 +25,13 @@ QStringList Blocos(const QString &sql)
 QStringList Sequencia(const QString &sql)
 {
     QStringList seq;
-    static const QRegularExpression re(QStringLiteral("select distinct '(\\d+)' as TIPO, a.SEQ_QUILMAR as NUMERO, '(\\w+)'"));
+    static const QRegularExpression re(
+        QStringLiteral("select distinct '(\\d+)' as TIPO, a.SEQ_QUILMAR as NUMERO, '(\\w+)'"));
     for (const QString &b : Blocos(sql)) {
         const auto m = re.match(b);
         if (m.hasMatch())
-            seq << m.captured(1) + (m.captured(2) == QLatin1String("ESTORNO") ? QStringLiteral("E") : QStringLiteral("O"));
+            seq << m.captured(1)
+                    + (m.captured(2) == QLatin1String("ESTORNO") ? QStringLiteral("E") : QStringLiteral("O"));
     }
     return seq;
 }
@@ -44,13 +46,14 @@ QString Bloco(const QString &codigo, lanc::Variante v, const QString &mes = QStr
     return {};
 }
 
-const QString COLUNAS_LOCAL = QStringLiteral(
-    "coalesce(substring(a.CODLO from 3 for 2), '12') as ORGAO, coalesce(substring(a.CODLO from 5 for 2), '10') as UNIDADE");
+const QString COLUNAS_LOCAL = QStringLiteral("coalesce(substring(a.CODLO from 3 for 2), '12') as ORGAO, "
+                                             "coalesce(substring(a.CODLO from 5 for 2), '10') as UNIDADE");
 const QString E_PRODU = QStringLiteral("COALESCE(CAST(SUBSTRING(E.PRODU FROM 1 FOR 1024) AS VARCHAR(1024)), A.DISCRI)");
-const QString JOINS_PDE = QStringLiteral(" inner join CONPLA_TCE c on c.BALCO = a.BALCO inner join DESDIS d on d.FICHA = "
-                                         "a.FICHA_DES inner join DESPES E on E.PKEMP = a.PKEMP");
-const QString ONDE_1A30 = QStringLiteral(
-    " where a.SEQ_QUILMAR is not null and a.IE > 1 and a.IE < 30 and EXTRACT(MONTH FROM a.DATAE) = '03'  AND a.UG = '5' ");
+const QString JOINS_PDE =
+    QStringLiteral(" inner join CONPLA_TCE c on c.BALCO = a.BALCO inner join DESDIS d on d.FICHA = "
+                   "a.FICHA_DES inner join DESPES E on E.PKEMP = a.PKEMP");
+const QString ONDE_1A30 = QStringLiteral(" where a.SEQ_QUILMAR is not null and a.IE > 1 and a.IE < 30 and "
+                                         "EXTRACT(MONTH FROM a.DATAE) = '03'  AND a.UG = '5' ");
 
 } // namespace
 
@@ -59,13 +62,12 @@ TEST(LancamentoSql, EveryCodeOfTheTableInOrderWithItsBlocks)
     // 51 codes: ordinary only, ordinary + reversal, or blocks A and B.
     const QString sql = lanc::SqlLancamento(QStringLiteral("03"), QStringLiteral("03"), FILTRO_5);
     const QStringList esperado = {
-        "1O",   "2O",   "4O",   "4E",   "6O",   "6E",   "8O",   "14O",  "15O",  "15E",  "16O",  "16E",
-        "18O",  "19O",  "22O",  "22E",  "28O",  "42O",  "42E",  "51O",  "53O",  "53E",  "54O",  "54E",
-        "55O",  "55E",  "58O",  "58E",  "64O",  "64O",  "65O",  "65O",  "66O",  "66O",  "67O",  "67O",
-        "69O",  "69O",  "70O",  "70O",  "71O",  "71O",  "72O",  "72O",  "74O",  "74O",  "75O",  "75O",
-        "76O",  "83O",  "83E",  "85O",  "85E",  "86O",  "86E",  "88O",  "88E",  "89O",  "91O",  "117O",
-        "117E", "148O", "182O", "186O", "186E", "189O", "192O", "192E", "226O", "226E", "231O", "231E",
-        "267O", "303O", "319O", "319E", "348O", "369O", "400O", "443O", "455O"};
+        "1O",   "2O",   "4O",   "4E",   "6O",   "6E",   "8O",   "14O",  "15O",  "15E",  "16O",  "16E",  "18O",  "19O",
+        "22O",  "22E",  "28O",  "42O",  "42E",  "51O",  "53O",  "53E",  "54O",  "54E",  "55O",  "55E",  "58O",  "58E",
+        "64O",  "64O",  "65O",  "65O",  "66O",  "66O",  "67O",  "67O",  "69O",  "69O",  "70O",  "70O",  "71O",  "71O",
+        "72O",  "72O",  "74O",  "74O",  "75O",  "75O",  "76O",  "83O",  "83E",  "85O",  "85E",  "86O",  "86E",  "88O",
+        "88E",  "89O",  "91O",  "117O", "117E", "148O", "182O", "186O", "186E", "189O", "192O", "192E", "226O", "226E",
+        "231O", "231E", "267O", "303O", "319O", "319E", "348O", "369O", "400O", "443O", "455O"};
     EXPECT_EQ(Sequencia(sql), esperado);
     EXPECT_EQ(sql.count(QStringLiteral("select distinct")), 81);
     // Every block carries the month and the entity.
@@ -90,7 +92,8 @@ TEST(LancamentoSql, DecemberAddsTheClosingBlockLast)
     // The closing block comes after the last block of the table.
     EXPECT_LT(sql.indexOf(QStringLiteral("'455' as TIPO")), sql.indexOf(QStringLiteral("'ENCERRAMENTO'")));
     // The month of the run only decides the closing block; the month of the selects is sdtMes.
-    EXPECT_FALSE(lanc::SqlLancamento(QStringLiteral("12"), QStringLiteral("11"), filtro).contains(QStringLiteral("ENCERRAMENTO")));
+    EXPECT_FALSE(lanc::SqlLancamento(QStringLiteral("12"), QStringLiteral("11"), filtro)
+                     .contains(QStringLiteral("ENCERRAMENTO")));
 }
 
 TEST(LancamentoSql, NoEntityFilterLeavesNoEntityCondition)
@@ -261,19 +264,20 @@ TEST(XmlListWriter, FixedBytesNestingAndEmptyElements)
         w.endElement();
         w.finish();
     }
-    EXPECT_EQ(Le(path), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                   "<lista>\n"
-                                   "  <lancamento>\n"
-                                   "    <numero>00000000123</numero>\n"
-                                   "    <historico/>\n"
-                                   "    <unidadeOrcamentaria>\n"
-                                   "      <codigo>03</codigo>\n"
-                                   "      <orgao>\n"
-                                   "        <codigo>02</codigo>\n"
-                                   "      </orgao>\n"
-                                   "    </unidadeOrcamentaria>\n"
-                                   "  </lancamento>\n"
-                                   "</lista>\n"));
+    EXPECT_EQ(Le(path),
+              QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                         "<lista>\n"
+                         "  <lancamento>\n"
+                         "    <numero>00000000123</numero>\n"
+                         "    <historico/>\n"
+                         "    <unidadeOrcamentaria>\n"
+                         "      <codigo>03</codigo>\n"
+                         "      <orgao>\n"
+                         "        <codigo>02</codigo>\n"
+                         "      </orgao>\n"
+                         "    </unidadeOrcamentaria>\n"
+                         "  </lancamento>\n"
+                         "</lista>\n"));
     {
         XmlListWriter w(path);
         w.begin();
@@ -286,12 +290,13 @@ TEST(XmlListWriter, EscapesMarkupAndBlanksCharactersXmlCannotHold)
 {
     QByteArray out;
     const QString texto = QStringLiteral("A&B <c> \"d\" 'e' ") + QChar(0x01) + QChar(0x0B) + QStringLiteral("f\tg")
-                          + QChar(0xFFFE) + QChar(0xD800) + QStringLiteral("h ç ") + QString::fromUcs4(U"\U0001F600")
-                          + QStringLiteral(" l1\r\nl2\r") + QChar(0xDC00) + QChar(0x7F) + QChar(0x80) + QChar(0x7FF)
-                          + QChar(0x800) + QChar(0xFFFD);
+        + QChar(0xFFFE) + QChar(0xD800) + QStringLiteral("h ç ") + QString::fromUcs4(U"\U0001F600")
+        + QStringLiteral(" l1\r\nl2\r") + QChar(0xDC00) + QChar(0x7F) + QChar(0x80) + QChar(0x7FF) + QChar(0x800)
+        + QChar(0xFFFD);
     XmlListWriter::appendEscaped(out, texto);
-    EXPECT_EQ(out, QByteArray("A&amp;B &lt;c&gt; \"d\" 'e'   f\tg  h \xc3\xa7 \xf0\x9f\x98\x80"
-                              " l1&#13;\nl2&#13; \x7f\xc2\x80\xdf\xbf\xe0\xa0\x80\xef\xbf\xbd"));
+    EXPECT_EQ(out,
+              QByteArray("A&amp;B &lt;c&gt; \"d\" 'e'   f\tg  h \xc3\xa7 \xf0\x9f\x98\x80"
+                         " l1&#13;\nl2&#13; \x7f\xc2\x80\xdf\xbf\xe0\xa0\x80\xef\xbf\xbd"));
 }
 
 TEST(XmlListWriter, CarriageReturnSurvivesParsing)
@@ -384,7 +389,8 @@ TEST(XmlListWriter, FailedWriteAnywhereKeepsTheOldFileAndLeavesNothing)
         }
         EXPECT_TRUE(falhou);
         EXPECT_EQ(Le(path), QByteArray("old contents\n"));
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Lancamento.xml")});
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("Lancamento.xml")});
     }
 }
 
@@ -437,38 +443,58 @@ void InsereAnoDeTeste(plat::FbConnection &c)
     insertRow(c, "DESPES", {{"PKEMP", 901}, {"BALCO_DEBITO", "339039"}});
 
     auto d = [](int m, int dia) { return QDate(2024, m, dia); };
-    const QVariantMap t42{{"EVENTO", "3.R.056"}, {"DISCRI", QStringLiteral("TRANSF & <CIA>") + QChar(1) + "X"},
-                          {"CODLO", "0102030"}};
+    const QVariantMap t42{
+        {"EVENTO", "3.R.056"}, {"DISCRI", QStringLiteral("TRANSF & <CIA>") + QChar(1) + "X"}, {"CODLO", "0102030"}};
     // 7: transfer (42), ordinary; 8: its reversal.
     insertJournalLine(c, Linha(7, 5, 10, d(3, 10), "111110100", "C", 50, t42));
-    insertJournalLine(c, Linha(8, 5, 10, d(3, 11), "111110200", "D", 50, {{"EVENTO", "3.R.056"}, {"DISCRI", "ESTORNO TRANSF"}}));
+    insertJournalLine(
+        c, Linha(8, 5, 10, d(3, 11), "111110200", "D", 50, {{"EVENTO", "3.R.056"}, {"DISCRI", "ESTORNO TRANSF"}}));
     // 20: one entry in three events, 117, 15 and 2.
-    insertJournalLine(c, Linha(20, 5, 5, d(3, 20), "111110100", "D", 30,
-                               {{"EVENTO", "15.R.001"}, {"DISCRI", "ARRECADAÇÃO 9510 IPTU"}, {"CODLO", "0102030"}}));
-    insertJournalLine(c, Linha(20, 5, 5, d(3, 20), "621100000", "D", 30,
-                               {{"EVENTO", "X"}, {"DISCRI", "IPTU"}, {"FICHA_REC", 11}, {"RECEIT", 1}, {"CODRE", "1112.02"},
-                                {"CODLO", "0102030"}}));
-    insertJournalLine(c, Linha(20, 5, 5, d(3, 20), "521210000", "D", 30,
-                               {{"EVENTO", "10.R.001"}, {"DISCRI", "PREVISAO"}, {"FICHA_REC", 11}}));
+    insertJournalLine(c,
+                      Linha(20, 5, 5, d(3, 20), "111110100", "D", 30,
+                            {{"EVENTO", "15.R.001"}, {"DISCRI", "ARRECADAÇÃO 9510 IPTU"}, {"CODLO", "0102030"}}));
+    insertJournalLine(c,
+                      Linha(20, 5, 5, d(3, 20), "621100000", "D", 30,
+                            {{"EVENTO", "X"},
+                             {"DISCRI", "IPTU"},
+                             {"FICHA_REC", 11},
+                             {"RECEIT", 1},
+                             {"CODRE", "1112.02"},
+                             {"CODLO", "0102030"}}));
+    insertJournalLine(c,
+                      Linha(20, 5, 5, d(3, 20), "521210000", "D", 30,
+                            {{"EVENTO", "10.R.001"}, {"DISCRI", "PREVISAO"}, {"FICHA_REC", 11}}));
     // 30 and 31: liquidations (53), with and without the commitment's text.
-    insertJournalLine(c, Linha(30, 5, 5, d(3, 15), "622130100", "D", 40,
-                               {{"EVENTO", "3.R.020"}, {"DISCRI", "LIQUIDACAO EMPENHO 12"}, {"PKEMP", 900}, {"NUMLIQ", 1},
-                                {"FICHA_DES", 50}, {"CODLO", "0105070"}}));
-    insertJournalLine(c, Linha(31, 5, 5, d(3, 16), "622130100", "D", 20,
-                               {{"EVENTO", "3.R.020"}, {"DISCRI", "LIQ. SERVICOS"}, {"PKEMP", 901}, {"NUMLIQ", 2},
-                                {"FICHA_DES", 50}}));
+    insertJournalLine(c,
+                      Linha(30, 5, 5, d(3, 15), "622130100", "D", 40,
+                            {{"EVENTO", "3.R.020"},
+                             {"DISCRI", "LIQUIDACAO EMPENHO 12"},
+                             {"PKEMP", 900},
+                             {"NUMLIQ", 1},
+                             {"FICHA_DES", 50},
+                             {"CODLO", "0105070"}}));
+    insertJournalLine(
+        c,
+        Linha(31, 5, 5, d(3, 16), "622130100", "D", 20,
+              {{"EVENTO", "3.R.020"}, {"DISCRI", "LIQ. SERVICOS"}, {"PKEMP", 901}, {"NUMLIQ", 2}, {"FICHA_DES", 50}}));
     // 40: a supplementation (64) whose two lines match blocks A and B with the same row.
     for (const char *balco : {"522120100", "522130300"})
-        insertJournalLine(c, Linha(40, 5, 5, d(3, 18), balco, "D", 60,
-                                   {{"EVTCE", "64"}, {"DISCRI", "SUPLEMENTACAO"}, {"CODLO", "0102030"}}));
+        insertJournalLine(c,
+                          Linha(40, 5, 5, d(3, 18), balco, "D", 60,
+                                {{"EVTCE", "64"}, {"DISCRI", "SUPLEMENTACAO"}, {"CODLO", "0102030"}}));
     // 50: event 91.
-    insertJournalLine(c, Linha(50, 5, 5, d(3, 25), "351000000", "D", 70,
-                               {{"EVENTO", "3.R.077"}, {"DISCRI", "Transferência financeira"}}));
+    insertJournalLine(c,
+                      Linha(50, 5, 5, d(3, 25), "351000000", "D", 70,
+                            {{"EVENTO", "3.R.077"}, {"DISCRI", "Transferência financeira"}}));
     // 123: forecast of revenue (1), two lines of one entry.
-    insertJournalLine(c, Linha(123, 5, 2, d(3, 5), "621100000", "C", 100,
-                               {{"EVENTO", "10.R.002"}, {"DISCRI", "RECEITA PREVISTA"}, {"FICHA_REC", 10}, {"CODLO", "0102030"}}));
-    insertJournalLine(c, Linha(123, 5, 2, d(3, 5), "521100000", "D", 100,
-                               {{"EVENTO", "10.R.002"}, {"DISCRI", "RECEITA PREVISTA"}, {"FICHA_REC", 10}, {"CODLO", "0102030"}}));
+    insertJournalLine(
+        c,
+        Linha(123, 5, 2, d(3, 5), "621100000", "C", 100,
+              {{"EVENTO", "10.R.002"}, {"DISCRI", "RECEITA PREVISTA"}, {"FICHA_REC", 10}, {"CODLO", "0102030"}}));
+    insertJournalLine(
+        c,
+        Linha(123, 5, 2, d(3, 5), "521100000", "D", 100,
+              {{"EVENTO", "10.R.002"}, {"DISCRI", "RECEITA PREVISTA"}, {"FICHA_REC", 10}, {"CODLO", "0102030"}}));
 
     // Decoys for March and entity 5: another month, another entity, no
     // sequence number, an entry kind out of range.
@@ -477,24 +503,30 @@ void InsereAnoDeTeste(plat::FbConnection &c)
     insertJournalLine(c, Linha(0, 5, 10, d(3, 10), "111110100", "C", 50, t42));
     insertJournalLine(c, Linha(903, 5, 1, d(3, 10), "111110100", "C", 50, t42));
     // A closing entry dated March: only December's file shows it.
-    insertJournalLine(c, Linha(902, 5, 30, d(3, 31), "621100000", "D", 5, {{"EVTCE", "500"}, {"DISCRI", "ZERAMENTO DESCONTO"}}));
+    insertJournalLine(
+        c, Linha(902, 5, 30, d(3, 31), "621100000", "D", 5, {{"EVTCE", "500"}, {"DISCRI", "ZERAMENTO DESCONTO"}}));
 
     // December.
-    insertJournalLine(c, Linha(200, 6, 10, d(12, 10), "111110100", "C", 80,
-                               {{"EVENTO", "3.R.056"}, {"DISCRI", "TRANSF DEZ"}, {"CODLO", "0102030"}}));
-    insertJournalLine(c, Linha(201, 5, 5, d(12, 11), "351000000", "D", 70,
-                               {{"EVENTO", "3.R.077"}, {"DISCRI", "PAGAMENTO EXTRA"}}));
+    insertJournalLine(c,
+                      Linha(200, 6, 10, d(12, 10), "111110100", "C", 80,
+                            {{"EVENTO", "3.R.056"}, {"DISCRI", "TRANSF DEZ"}, {"CODLO", "0102030"}}));
+    insertJournalLine(
+        c, Linha(201, 5, 5, d(12, 11), "351000000", "D", 70, {{"EVENTO", "3.R.077"}, {"DISCRI", "PAGAMENTO EXTRA"}}));
     for (const char *lado : {"D", "C"})
-        insertJournalLine(c, Linha(300, 5, 30, d(12, 31), "621100000", lado, 900,
-                                   {{"EVTCE", "168"}, {"DISCRI", "ENCERRAMENTO DESCONTO DAS CONTAS DE RESULTADO"},
-                                    {"CODLO", "0102030"}}));
-    insertJournalLine(c, Linha(301, 6, 31, d(6, 30), "621100000", "D", 9,
-                               {{"EVTCE", "500"}, {"DISCRI", "APURACAO DESCONTO"}, {"CODLO", "0304050"}}));
+        insertJournalLine(
+            c,
+            Linha(
+                300, 5, 30, d(12, 31), "621100000", lado, 900,
+                {{"EVTCE", "168"}, {"DISCRI", "ENCERRAMENTO DESCONTO DAS CONTAS DE RESULTADO"}, {"CODLO", "0102030"}}));
+    insertJournalLine(c,
+                      Linha(301, 6, 31, d(6, 30), "621100000", "D", 9,
+                            {{"EVTCE", "500"}, {"DISCRI", "APURACAO DESCONTO"}, {"CODLO", "0304050"}}));
     // Decoys for December and group 1: entity 7, closing entries without a court code.
     insertJournalLine(c, Linha(302, 7, 30, d(12, 31), "621100000", "D", 9, {{"EVTCE", "500"}, {"DISCRI", "OUTRA"}}));
     insertJournalLine(c, Linha(304, 5, 30, d(12, 31), "621100000", "D", 9, {{"EVTCE", ""}, {"DISCRI", "SEM CODIGO"}}));
     insertJournalLine(c, Linha(306, 5, 30, d(12, 31), "621100000", "D", 9, {{"DISCRI", "SEM CODIGO"}}));
-    insertJournalLine(c, Linha(305, 7, 10, d(12, 10), "111110100", "C", 80, {{"EVENTO", "3.R.056"}, {"DISCRI", "OUTRA"}}));
+    insertJournalLine(c,
+                      Linha(305, 7, 10, d(12, 10), "111110100", "C", 80, {{"EVENTO", "3.R.056"}, {"DISCRI", "OUTRA"}}));
 }
 
 namespace {
@@ -569,8 +601,7 @@ TEST_F(LancamentoDb, QueryRunsForBothMonthsAndModes)
     };
     // March for the group adds entity 6's transfer 901; December for entity
     // 5 keeps 201, 300 and 902 of the group's five.
-    const QList<Caso> casos = {
-        {"03", ENTIDADE_5, 10}, {"03", GRUPO_1, 11}, {"12", ENTIDADE_5, 3}, {"12", GRUPO_1, 5}};
+    const QList<Caso> casos = {{"03", ENTIDADE_5, 10}, {"03", GRUPO_1, 11}, {"12", ENTIDADE_5, 3}, {"12", GRUPO_1, 5}};
     for (const Caso &c : casos) {
         const QByteArray xml = Gera(QString::fromLatin1(c.mes), c.filtro);
         EXPECT_EQ(xml.count("<lancamento>"), c.elementos) << c.mes << " " << c.filtro.toStdString();

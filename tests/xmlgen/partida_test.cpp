@@ -62,17 +62,20 @@ TEST(PartidaSql, SectionsRunInThePassOrderWithTheirCaptions)
     for (const QString &legenda : {
              QStringLiteral("1-PREVISÃO INICIAL DA RECEITA"),
              QStringLiteral("2-PREVISÃO ADICIONAL DA RECEITA"),
-             QStringLiteral("14-RECONHECIMENTO DO FATO GERADOR DA RECEITA ANTES DA ARRECADAÇÃO - CRÉDITOS A CURTO PRAZO"),
+             QStringLiteral(
+                 "14-RECONHECIMENTO DO FATO GERADOR DA RECEITA ANTES DA ARRECADAÇÃO - CRÉDITOS A CURTO PRAZO"),
              QStringLiteral("15-ARRECADAÇÃO DA RECEITA APÓS A OCORRÊNCIA DO FATO GERADOR - CRÉDITOS A CURTO PRAZO"),
              QStringLiteral("16-ARRECADAÇÃO DA RECEITA CONCOMITANTE A OCORRÊNCIA DO FATO GERADOR"),
              QStringLiteral("117-DEDUÇÃO DA RECEITA REALIZADA"),
              QStringLiteral("148-DEDUÇÃO DA PREVISÃO INICIAL DA RECEITA"),
              // the one caption with a blank on each side of its dash
              QStringLiteral("71 - ABERTURA DE CRÉDITO ADICIONAL ESPECIAL POR EXCESSO DE ARRECADAÇÃO"),
-             QStringLiteral("18-APROPRIAÇÃO DAS VARIAÇÕES PATRIMONIAIS DIMINUTIVAS, NO LONGO PRAZO, CURTO DA EXECUÇÃO ORÇAMENTÁRIA"),
+             QStringLiteral("18-APROPRIAÇÃO DAS VARIAÇÕES PATRIMONIAIS DIMINUTIVAS, NO LONGO PRAZO, CURTO DA EXECUÇÃO "
+                            "ORÇAMENTÁRIA"),
              QStringLiteral("192-PAGAMENTOS DE CONSIGNAÇÕES/RETENÇÕES"),
-             QStringLiteral("319-EMPENHAMENTO DA DESPESA APÓS O RECONHECIMENTO DA OBRIGAÇÃO NO PASSIVO NÃO CIRCULANTE COM "
-                            "TRANSFÊNCIA PARA O CIRCULANTE"),
+             QStringLiteral(
+                 "319-EMPENHAMENTO DA DESPESA APÓS O RECONHECIMENTO DA OBRIGAÇÃO NO PASSIVO NÃO CIRCULANTE COM "
+                 "TRANSFÊNCIA PARA O CIRCULANTE"),
              QStringLiteral("400-TRANSFERÊNCIA ENTRE CONTAS BANCÁRIAS - EXCLUSIVO OLVENTA"),
              QStringLiteral("ENCERRAMENTO"),
          })
@@ -82,20 +85,19 @@ TEST(PartidaSql, SectionsRunInThePassOrderWithTheirCaptions)
 // The whole text of a one-select section, pieces as the court's queries carry them.
 TEST(PartidaSql, Section1TextWithEntityFilter)
 {
-    const QString esperado =
-        QStringLiteral("select '2' as TIPO, ") + QLatin1String(kComunsAteNatureza) +
-        "null as CREDOR_DOCUMENTO, null as CREDOR_TIPO, "
-        "SUBSTRING(REPLACE(rt.CODRE_ORIGEM, '.', '') FROM 1 FOR 10) as RECEITA_COD, "
-        "'1'||substring(a.VINGRUPO from 2 for 2) as RECEITA_FONTE, " +
-        QLatin1String(kDotacaoNula) + QLatin1String(kDespesaNula) +
-        "null as MOV_BANCO, null as MOV_AGENCIA, null as MOV_CONTA, null as MOV_CONTA_TIPO, null as MOV_DOCUMENTO, "
-        "null as MOV_DOCUMENTO_TIPO, null as MOV_CONTA_FONTE, null as DESTINACAO_FONTE, " +
-        QLatin1String(kValor) +
-        "from CONDIA_TCE a inner join RECDIS b on b.FICHA = a.FICHA_REC inner join CONPLA_TCE c on c.BALCO = a.BALCO "
-        "left join RECDIS r on r.FICHA = a.FICHA_REC left join RECTAB rt on rt.CODRE = r.CODRE "
-        "where a.SEQ_QUILMAR is not null and a.IE = 2 and EXTRACT(MONTH FROM a.DATAE) = '05'  AND a.UG = '5'  "
-        "and ((a.BALCO like '6211%' and a.CREDI > 0.00) or (a.BALCO like '5211%' and a.DEBIT > 0.00)) "
-        "order by 2,1";
+    const QString esperado = QStringLiteral("select '2' as TIPO, ") + QLatin1String(kComunsAteNatureza)
+        + "null as CREDOR_DOCUMENTO, null as CREDOR_TIPO, "
+          "SUBSTRING(REPLACE(rt.CODRE_ORIGEM, '.', '') FROM 1 FOR 10) as RECEITA_COD, "
+          "'1'||substring(a.VINGRUPO from 2 for 2) as RECEITA_FONTE, "
+        + QLatin1String(kDotacaoNula) + QLatin1String(kDespesaNula)
+        + "null as MOV_BANCO, null as MOV_AGENCIA, null as MOV_CONTA, null as MOV_CONTA_TIPO, null as MOV_DOCUMENTO, "
+          "null as MOV_DOCUMENTO_TIPO, null as MOV_CONTA_FONTE, null as DESTINACAO_FONTE, "
+        + QLatin1String(kValor)
+        + "from CONDIA_TCE a inner join RECDIS b on b.FICHA = a.FICHA_REC inner join CONPLA_TCE c on c.BALCO = a.BALCO "
+          "left join RECDIS r on r.FICHA = a.FICHA_REC left join RECTAB rt on rt.CODRE = r.CODRE "
+          "where a.SEQ_QUILMAR is not null and a.IE = 2 and EXTRACT(MONTH FROM a.DATAE) = '05'  AND a.UG = '5'  "
+          "and ((a.BALCO like '6211%' and a.CREDI > 0.00) or (a.BALCO like '5211%' and a.DEBIT > 0.00)) "
+          "order by 2,1";
     EXPECT_EQ(sqlSecao(secao("1-"), "05", " AND TABEMPRESA.EMPRESA = '5' ").toStdString(), esperado.toStdString());
 }
 
@@ -103,24 +105,24 @@ TEST(PartidaSql, Section1TextWithEntityFilter)
 TEST(PartidaSql, Section16MovementSelectTextWithGroupFilter)
 {
     const SecaoPartida &s16 = secao("16-");
-    const QString esperado =
-        QStringLiteral("select '5' as TIPO, a.SEQ_QUILMAR as NUMERO, 'ORDINARIO' as TIPO_LANC, ") +
-        QString::fromLatin1(kComunsAteNatureza).mid(QStringLiteral("a.SEQ_QUILMAR as NUMERO, ").size()) +
-        "null as CREDOR_DOCUMENTO, null as CREDOR_TIPO, null as RECEITA_COD, null as RECEITA_FONTE, " +
-        QLatin1String(kDotacaoNula) + QLatin1String(kDespesaNula) +
-        "a.BANCO as MOV_BANCO, a.AGENCIA as MOV_AGENCIA, a.CONTA_XML || '-' || a.DVCONTA_XML as MOV_CONTA, "
-        "d.CLASSPI as MOV_CONTA_TIPO, a.NDOC as MOV_DOCUMENTO, '3' as MOV_DOCUMENTO_TIPO, "
-        "'1'||substring(a.VINGRUPO from 2 for 2) as MOV_CONTA_FONTE, null as DESTINACAO_FONTE, " +
-        QLatin1String(kValor) +
-        "from CONDIA_TCE a inner join RECDIS b on b.FICHA = a.FICHA_REC inner join CONPLA_TCE c on c.BALCO = a.BALCO "
-        "inner join DESCON d on d.CONTA = a.CONTA "
-        "where a.SEQ_QUILMAR is not null and a.IE > 1 and a.IE < 30 and EXTRACT(MONTH FROM a.DATAE) = '12'  "
-        "AND (a.UG=1 OR a.UG=2) "
-        "and (a.BALCO like '11111%' and a.DEBIT > 0.00) "
-        "and coalesce(substring(a.NDOC from 1 for 3), 'XXX') <> 'REX' "
-        "and a.RECEIT is not null "
-        "and (substring(a.CODRE from 1 for 3) <> '111' OR (substring(a.CODRE from 1 for 3) = '111' and b.CONTR_VARIACAO = 'V')) "
-        "and upper(a.DISCRI) not like '%9510%' ";
+    const QString esperado = QStringLiteral("select '5' as TIPO, a.SEQ_QUILMAR as NUMERO, 'ORDINARIO' as TIPO_LANC, ")
+        + QString::fromLatin1(kComunsAteNatureza).mid(QStringLiteral("a.SEQ_QUILMAR as NUMERO, ").size())
+        + "null as CREDOR_DOCUMENTO, null as CREDOR_TIPO, null as RECEITA_COD, null as RECEITA_FONTE, "
+        + QLatin1String(kDotacaoNula) + QLatin1String(kDespesaNula)
+        + "a.BANCO as MOV_BANCO, a.AGENCIA as MOV_AGENCIA, a.CONTA_XML || '-' || a.DVCONTA_XML as MOV_CONTA, "
+          "d.CLASSPI as MOV_CONTA_TIPO, a.NDOC as MOV_DOCUMENTO, '3' as MOV_DOCUMENTO_TIPO, "
+          "'1'||substring(a.VINGRUPO from 2 for 2) as MOV_CONTA_FONTE, null as DESTINACAO_FONTE, "
+        + QLatin1String(kValor)
+        + "from CONDIA_TCE a inner join RECDIS b on b.FICHA = a.FICHA_REC inner join CONPLA_TCE c on c.BALCO = a.BALCO "
+          "inner join DESCON d on d.CONTA = a.CONTA "
+          "where a.SEQ_QUILMAR is not null and a.IE > 1 and a.IE < 30 and EXTRACT(MONTH FROM a.DATAE) = '12'  "
+          "AND (a.UG=1 OR a.UG=2) "
+          "and (a.BALCO like '11111%' and a.DEBIT > 0.00) "
+          "and coalesce(substring(a.NDOC from 1 for 3), 'XXX') <> 'REX' "
+          "and a.RECEIT is not null "
+          "and (substring(a.CODRE from 1 for 3) <> '111' OR (substring(a.CODRE from 1 for 3) = '111' and "
+          "b.CONTR_VARIACAO = 'V')) "
+          "and upper(a.DISCRI) not like '%9510%' ";
     EXPECT_EQ(sqlSelect(s16.selects.at(2), "12", " AND (TABEMPRESA.EMPRESA=1 OR TABEMPRESA.EMPRESA=2)").toStdString(),
               esperado.toStdString());
 
@@ -163,8 +165,8 @@ TEST(PartidaSql, DeductionOfRealisedRevenueUsesTheLinesOwnEightDigitCode)
         EXPECT_EQ(t.contains("SUBSTRING(REPLACE(a.CODRE, '.', '') FROM 1 FOR 8) as RECEITA_COD"), sel.tipo == '2');
         EXPECT_FALSE(t.contains("rt.CODRE_ORIGEM"));
         const QString anulacao = sel.lancamento == Lancamento::Estorno
-                                     ? QStringLiteral("and upper(a.DISCRI) like 'ANULAÇÃO%' ")
-                                     : QStringLiteral("and upper(a.DISCRI) not like 'ANULAÇÃO%' ");
+            ? QStringLiteral("and upper(a.DISCRI) like 'ANULAÇÃO%' ")
+            : QStringLiteral("and upper(a.DISCRI) not like 'ANULAÇÃO%' ");
         EXPECT_TRUE(TerminaCom(t, "and a.EVENTO = '15.R.001' " + anulacao + "and upper(a.DISCRI) like '%9510%' "));
         // no entity condition at all when the filter is empty
         EXPECT_TRUE(t.contains("EXTRACT(MONTH FROM a.DATAE) = '05'  and "));
@@ -175,13 +177,17 @@ TEST(PartidaSql, DeductionOfRealisedRevenueUsesTheLinesOwnEightDigitCode)
 // VALOR, a replaced piece, a further column set, no final order.
 TEST(PartidaSql, BuilderGroupsAndDeviates)
 {
-    SelectPartida s{'6', Lancamento::Nenhum, Juncoes::Base, RegraIE::Igual2,
+    SelectPartida s{'6',
+                    Lancamento::Nenhum,
+                    Juncoes::Base,
+                    RegraIE::Igual2,
                     {QStringLiteral("(a.BALCO like '8211%' and a.DEBIT > 0.00)")}};
     s.agrupa = true;
     s.desvios = {{Coluna::VALOR, QStringLiteral("sum(a.DEBIT) as VALOR")}};
     s.outrosConjuntos = {ConjuntoColunas::Credor};
     const QString t = sqlSelect(s, "03", QString());
-    EXPECT_TRUE(TerminaCom(t, "and (a.BALCO like '8211%' and a.DEBIT > 0.00) group by "
+    EXPECT_TRUE(TerminaCom(t,
+                           "and (a.BALCO like '8211%' and a.DEBIT > 0.00) group by "
                            "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,"
                            "31,32,33,34,35,36,37,38,39,40,41 "));
     EXPECT_TRUE(t.contains("null as DESTINACAO_FONTE") == false);
@@ -222,22 +228,23 @@ const char kDespesaDotacao[] =
     "'0000'||coalesce(substring(a.CODLO from 3 for 2), '00') as DESPESA_ORGAO, "
     "'0000'||coalesce(substring(a.CODLO from 5 for 2), '00') as DESPESA_UNIDADE, ";
 
-const char kDespesaEmpenho[] =
-    "EXTRACT(YEAR FROM e.DATAE) as DESPESA_EMP_ANO, e.NEMPG as DESPESA_EMP_NRO, "
-    "case when coalesce(e.REFORCO, 'N') = 'S' THEN '5' "
-    "when coalesce(e.REFORCO, 'N') = 'N'and e.TPEM = 'OR' THEN '1' "
-    "when coalesce(e.REFORCO, 'N') = 'N'and e.TPEM = 'ES' THEN '2' "
-    "when coalesce(e.REFORCO, 'N') = 'N'and e.TPEM = 'GL' THEN '3' "
-    "when coalesce(e.REFORCO, 'N') = 'N'and e.TPEM = 'AN' THEN '4' end as DESPESA_EMP_TIPO, "
-    "f.AUDESP_NUMERO as DESPESA_FORNEC_DOCUMENTO, "
-    "case when f.CODTIP = '02' then '1' else '2' end as DESPESA_FORNEC_TIPO, "
-    "'000000000000' as DESPESA_EMP_NRO_REFERENCIA, "
-    "coalesce(substring(a.VINCODIGO from 2 for 2), '00') as DESPESA_CODAPLICACAO, ";
+const char kDespesaEmpenho[] = "EXTRACT(YEAR FROM e.DATAE) as DESPESA_EMP_ANO, e.NEMPG as DESPESA_EMP_NRO, "
+                               "case when coalesce(e.REFORCO, 'N') = 'S' THEN '5' "
+                               "when coalesce(e.REFORCO, 'N') = 'N'and e.TPEM = 'OR' THEN '1' "
+                               "when coalesce(e.REFORCO, 'N') = 'N'and e.TPEM = 'ES' THEN '2' "
+                               "when coalesce(e.REFORCO, 'N') = 'N'and e.TPEM = 'GL' THEN '3' "
+                               "when coalesce(e.REFORCO, 'N') = 'N'and e.TPEM = 'AN' THEN '4' end as DESPESA_EMP_TIPO, "
+                               "f.AUDESP_NUMERO as DESPESA_FORNEC_DOCUMENTO, "
+                               "case when f.CODTIP = '02' then '1' else '2' end as DESPESA_FORNEC_TIPO, "
+                               "'000000000000' as DESPESA_EMP_NRO_REFERENCIA, "
+                               "coalesce(substring(a.VINCODIGO from 2 for 2), '00') as DESPESA_CODAPLICACAO, ";
 
-const char kGrupo41[] =
-    "group by 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,39,40,41 ";
-const char kGrupo42[] =
-    "group by 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,35,36,37,38,39,40,41,42 ";
+const char kGrupo41[] = "group by "
+                        "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,"
+                        "35,36,37,38,39,40,41 ";
+const char kGrupo42[] = "group by "
+                        "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32,33,34,"
+                        "35,36,37,38,39,40,41,42 ";
 
 const QString kFiltro1 = QStringLiteral(" AND TABEMPRESA.EMPRESA = '1' ");
 
@@ -254,24 +261,26 @@ std::string desdeFrom(const QString &sql)
 // destination selects as the court's queries carry them.
 TEST(PartidaSql, FixationAndAdditionalCreditTexts)
 {
-    const QString fixacao =
-        QStringLiteral("select '3' as TIPO, ") + QLatin1String(kComunsAteNatureza) + QLatin1String(kCredorNulo) +
-        QLatin1String(kReceitaNula) + QLatin1String(kDotacao) + QLatin1String(kDespesaNula) +
-        QLatin1String(kMovimentoNulo) + QLatin1String(kDestinacaoNula) + QLatin1String(kValor) +
-        "from CONDIA_TCE a inner join CONPLA_TCE c on c.BALCO = a.BALCO inner join DESDIS d on d.FICHA = a.FICHA_DES "
-        "where a.SEQ_QUILMAR is not null and a.IE = 2 and EXTRACT(MONTH FROM a.DATAE) = '05'  AND a.UG = '1'  "
-        "and ((a.BALCO like '62211%' and a.CREDI > 0.00) or (a.BALCO like '5221101%' and a.DEBIT > 0.00)) "
-        "order by 2,1";
+    const QString fixacao = QStringLiteral("select '3' as TIPO, ") + QLatin1String(kComunsAteNatureza)
+        + QLatin1String(kCredorNulo) + QLatin1String(kReceitaNula) + QLatin1String(kDotacao)
+        + QLatin1String(kDespesaNula) + QLatin1String(kMovimentoNulo) + QLatin1String(kDestinacaoNula)
+        + QLatin1String(kValor)
+        + "from CONDIA_TCE a inner join CONPLA_TCE c on c.BALCO = a.BALCO inner join DESDIS d on d.FICHA = a.FICHA_DES "
+          "where a.SEQ_QUILMAR is not null and a.IE = 2 and EXTRACT(MONTH FROM a.DATAE) = '05'  AND a.UG = '1'  "
+          "and ((a.BALCO like '62211%' and a.CREDI > 0.00) or (a.BALCO like '5221101%' and a.DEBIT > 0.00)) "
+          "order by 2,1";
     EXPECT_EQ(sqlSecao(secao("8-"), "05", kFiltro1).toStdString(), fixacao.toStdString());
 
     const SecaoPartida &s69 = secao("69-");
-    EXPECT_EQ(desdeFrom(sqlSelect(s69.selects.at(0), "05", QString())),
-              "from CONDIA_TCE a inner join CONPLA_TCE c on c.BALCO = a.BALCO inner join DESDIS d on d.FICHA = a.FICHA_DES "
-              "where a.SEQ_QUILMAR is not null and a.IE > 2 and a.IE < 30 and EXTRACT(MONTH FROM a.DATAE) = '05'  "
-              "and ((a.BALCO like '5221202%' and a.DEBIT > 0.00) or (a.BALCO like '62211%' and a.CREDI > 0.00)) "
-              "and a.PKEMP is null and A.EVENTO = '10.R.008' and a.EVTCE = '69' ");
+    EXPECT_EQ(
+        desdeFrom(sqlSelect(s69.selects.at(0), "05", QString())),
+        "from CONDIA_TCE a inner join CONPLA_TCE c on c.BALCO = a.BALCO inner join DESDIS d on d.FICHA = a.FICHA_DES "
+        "where a.SEQ_QUILMAR is not null and a.IE > 2 and a.IE < 30 and EXTRACT(MONTH FROM a.DATAE) = '05'  "
+        "and ((a.BALCO like '5221202%' and a.DEBIT > 0.00) or (a.BALCO like '62211%' and a.CREDI > 0.00)) "
+        "and a.PKEMP is null and A.EVENTO = '10.R.008' and a.EVTCE = '69' ");
     const QString destinacao = sqlSelect(s69.selects.at(1), "05", QString());
-    EXPECT_TRUE(destinacao.contains("null as MOV_CONTA_FONTE, '1'||substring(a.VINGRUPO from 2 for 2) as DESTINACAO_FONTE, "));
+    EXPECT_TRUE(
+        destinacao.contains("null as MOV_CONTA_FONTE, '1'||substring(a.VINGRUPO from 2 for 2) as DESTINACAO_FONTE, "));
     EXPECT_EQ(desdeFrom(destinacao),
               "from CONDIA_TCE a inner join CONPLA_TCE c on c.BALCO = a.BALCO left join DESFOR d on d.CODIF = a.CODIF "
               "where a.SEQ_QUILMAR is not null and a.IE > 2 and a.IE < 30 and EXTRACT(MONTH FROM a.DATAE) = '05'  "
@@ -280,11 +289,13 @@ TEST(PartidaSql, FixationAndAdditionalCreditTexts)
     // only section 69 asks for the event
 
     const SecaoPartida &s89 = secao("89-");
-    EXPECT_TRUE(TerminaCom(sqlSelect(s89.selects.at(0), "05", QString()), "where a.SEQ_QUILMAR is not null and a.IE > 1 and a.IE < 30 and EXTRACT(MONTH FROM a.DATAE) "
-                              "= '05'  and ((a.BALCO like '62211%' and a.DEBIT > 0.00) or (a.BALCO like '5221904%' and "
-                              "a.CREDI > 0.00)) and a.PKEMP is null and (a.EVTCE IS NULL or a.EVTCE = '') "));
-    EXPECT_TRUE(TerminaCom(sqlSelect(s89.selects.at(1), "05", QString()), "and ((a.BALCO like '5221399%' and a.DEBIT > 0.00) or (a.BALCO like '5221309%' and "
-                              "a.CREDI > 0.00)) and (a.EVTCE IS NULL or a.EVTCE = '') "));
+    EXPECT_TRUE(TerminaCom(sqlSelect(s89.selects.at(0), "05", QString()),
+                           "where a.SEQ_QUILMAR is not null and a.IE > 1 and a.IE < 30 and EXTRACT(MONTH FROM a.DATAE) "
+                           "= '05'  and ((a.BALCO like '62211%' and a.DEBIT > 0.00) or (a.BALCO like '5221904%' and "
+                           "a.CREDI > 0.00)) and a.PKEMP is null and (a.EVTCE IS NULL or a.EVTCE = '') "));
+    EXPECT_TRUE(TerminaCom(sqlSelect(s89.selects.at(1), "05", QString()),
+                           "and ((a.BALCO like '5221399%' and a.DEBIT > 0.00) or (a.BALCO like '5221309%' and "
+                           "a.CREDI > 0.00)) and (a.EVTCE IS NULL or a.EVTCE = '') "));
 }
 
 // How the selects of the sections end: their own conditions, in order.
@@ -344,20 +355,20 @@ TEST(PartidaSql, SelectsEndWithTheirOwnConditions)
 TEST(PartidaSql, ExpenseCycleTexts)
 {
     // a grouping reversal select of the payment, whole
-    const QString pagamento =
-        QStringLiteral("select '4' as TIPO, a.SEQ_QUILMAR as NUMERO, 'ESTORNO' as TIPO_LANC, ") +
-        QString::fromLatin1(kComunsAteNatureza).mid(QStringLiteral("a.SEQ_QUILMAR as NUMERO, ").size()) +
-        QLatin1String(kCredorNulo) + QLatin1String(kReceitaNula) + QLatin1String(kDotacaoNula) +
-        QLatin1String(kDespesaDotacao) + QLatin1String(kDespesaEmpenho) + QLatin1String(kMovimentoNulo) +
-        QLatin1String(kDestinacaoNula) +
-        "case when sum(a.DEBIT) <> 0.00 then sum(a.DEBIT) else sum(a.CREDI) end as VALOR "
-        "from CONDIA_TCE a inner join CONPLA_TCE c on c.BALCO = a.BALCO inner join DESDIS d on d.FICHA = a.FICHA_DES "
-        "inner join DESPES E on E.PKEMP = a.PKEMP left join DESFOR f on f.CODIF = a.CODIF "
-        "where a.SEQ_QUILMAR is not null and a.IE > 1 and a.IE < 30 and EXTRACT(MONTH FROM a.DATAE) = '05'  AND a.UG = '1'  "
-        "and ((a.BALCO like '6221303%' and a.CREDI > 0.00) or (a.BALCO like '6221304%' and a.DEBIT > 0.00)) "
-        "and a.PKEMP is not null and coalesce(d.EXTRA, 'N') = 'N' and a.EVENTO = '3.R.040' "
-        "and upper(a.DISCRI) like '%ANULA%' " +
-        QLatin1String(kGrupo42);
+    const QString pagamento = QStringLiteral("select '4' as TIPO, a.SEQ_QUILMAR as NUMERO, 'ESTORNO' as TIPO_LANC, ")
+        + QString::fromLatin1(kComunsAteNatureza).mid(QStringLiteral("a.SEQ_QUILMAR as NUMERO, ").size())
+        + QLatin1String(kCredorNulo) + QLatin1String(kReceitaNula) + QLatin1String(kDotacaoNula)
+        + QLatin1String(kDespesaDotacao) + QLatin1String(kDespesaEmpenho) + QLatin1String(kMovimentoNulo)
+        + QLatin1String(kDestinacaoNula)
+        + "case when sum(a.DEBIT) <> 0.00 then sum(a.DEBIT) else sum(a.CREDI) end as VALOR "
+          "from CONDIA_TCE a inner join CONPLA_TCE c on c.BALCO = a.BALCO inner join DESDIS d on d.FICHA = a.FICHA_DES "
+          "inner join DESPES E on E.PKEMP = a.PKEMP left join DESFOR f on f.CODIF = a.CODIF "
+          "where a.SEQ_QUILMAR is not null and a.IE > 1 and a.IE < 30 and EXTRACT(MONTH FROM a.DATAE) = '05'  AND a.UG "
+          "= '1'  "
+          "and ((a.BALCO like '6221303%' and a.CREDI > 0.00) or (a.BALCO like '6221304%' and a.DEBIT > 0.00)) "
+          "and a.PKEMP is not null and coalesce(d.EXTRA, 'N') = 'N' and a.EVENTO = '3.R.040' "
+          "and upper(a.DISCRI) like '%ANULA%' "
+        + QLatin1String(kGrupo42);
     EXPECT_EQ(sqlSelect(secao("22-").selects.at(5), "05", kFiltro1).toStdString(), pagamento.toStdString());
     // the bank lines of the payment read the account kind from ct
     const QString banco = sqlSelect(secao("22-").selects.at(2), "05", QString());
@@ -365,13 +376,16 @@ TEST(PartidaSql, ExpenseCycleTexts)
     EXPECT_TRUE(banco.contains("from CONDIA_TCE a inner join CONPLA_TCE c on c.BALCO = a.BALCO inner join DESCON ct on "
                                "ct.CONTA = a.CONTA inner join DESDIS d on d.FICHA = a.FICHA_DES inner join DESPES E on "
                                "E.PKEMP = a.PKEMP left join DESFOR f on f.CODIF = a.CODIF where "));
-    EXPECT_TRUE(TerminaCom(banco, "and (a.BALCO like '11111%' and a.CREDI > 0.00) and coalesce(d.EXTRA, 'N') = 'N' "
-                               "and a.EVENTO = '3.R.040' " + QLatin1String(kGrupo42)));
+    EXPECT_TRUE(TerminaCom(banco,
+                           "and (a.BALCO like '11111%' and a.CREDI > 0.00) and coalesce(d.EXTRA, 'N') = 'N' "
+                           "and a.EVENTO = '3.R.040' "
+                               + QLatin1String(kGrupo42)));
 
     const SecaoPartida &s319 = secao("319-");
-    EXPECT_TRUE(TerminaCom(sqlSelect(s319.selects.at(4), "05", QString()), "and ((a.BALCO like '6221301%' and a.CREDI > 0.00) OR (a.BALCO like '6221301%' and "
-                              "a.DEBIT > 0.00) OR (a.BALCO like '6221302%' and a.CREDI > 0.00)) and a.EVTCE = '319' "
-                              "and upper(a.DISCRI) NOT like '%ANULA%' "));
+    EXPECT_TRUE(TerminaCom(sqlSelect(s319.selects.at(4), "05", QString()),
+                           "and ((a.BALCO like '6221301%' and a.CREDI > 0.00) OR (a.BALCO like '6221301%' and "
+                           "a.DEBIT > 0.00) OR (a.BALCO like '6221302%' and a.CREDI > 0.00)) and a.EVTCE = '319' "
+                           "and upper(a.DISCRI) NOT like '%ANULA%' "));
     // the destination selects of both commitment sections also carry the creditor
     for (const SelectPartida *sel : {&s319.selects.at(7), &secao("4-").selects.at(5)}) {
         const QString t = sqlSelect(*sel, "05", QString());
@@ -380,27 +394,28 @@ TEST(PartidaSql, ExpenseCycleTexts)
         EXPECT_TRUE(t.contains("'1'||substring(a.VINGRUPO from 2 for 2) as DESTINACAO_FONTE, "));
     }
 
-
     const QString juros = sqlSelect(secao("28-").selects.at(0), "05", QString());
     EXPECT_TRUE(juros.startsWith("select '0' as TIPO, a.SEQ_QUILMAR as NUMERO, 'P' as ISF, substring(a.BALCO "));
-    EXPECT_TRUE(TerminaCom(juros, "and (a.BALCO like '3424%' and a.DEBIT > 0.00) and a.EVENTO = '3.R.073' " +
-                               QLatin1String(kGrupo41)));
-    EXPECT_TRUE(TerminaCom(sqlSecao(secao("28-"), "05", QString()), "and (a.BALCO like '21142%' and a.CREDI > 0.00) and a.EVENTO = '3.R.073' order by 2,1"));
+    EXPECT_TRUE(TerminaCom(
+        juros, "and (a.BALCO like '3424%' and a.DEBIT > 0.00) and a.EVENTO = '3.R.073' " + QLatin1String(kGrupo41)));
+    EXPECT_TRUE(TerminaCom(sqlSecao(secao("28-"), "05", QString()),
+                           "and (a.BALCO like '21142%' and a.CREDI > 0.00) and a.EVENTO = '3.R.073' order by 2,1"));
 }
 
 TEST(PartidaSql, RemaindersToPayTexts)
 {
-    const QString reclassificacao =
-        QStringLiteral("select '7' as TIPO, ") + QLatin1String(kComunsAteNatureza) + QLatin1String(kCredorNulo) +
-        QLatin1String(kReceitaNula) + QLatin1String(kDotacaoNula) + QLatin1String(kDespesaDotacao) +
-        "a.ANO_DOC as DESPESA_EMP_ANO, a.NDOC as DESPESA_EMP_NRO, null as DESPESA_EMP_TIPO, "
-        "null as DESPESA_FORNEC_DOCUMENTO, null as DESPESA_FORNEC_TIPO, '000000000000' as DESPESA_EMP_NRO_REFERENCIA, "
-        "substring(a.VINCODIGO from 2 for 2) as DESPESA_CODAPLICACAO, " +
-        QLatin1String(kMovimentoNulo) + QLatin1String(kDestinacaoNula) + QLatin1String(kValor) +
-        "from CONDIA_TCE a inner join CONPLA_TCE c on c.BALCO = a.BALCO "
-        "where a.SEQ_QUILMAR is not null and a.IE = 2 and EXTRACT(MONTH FROM a.DATAE) = '05'  "
-        "and ((a.BALCO like '53%' and a.CREDI > 0.00) or (a.BALCO like '53%' and a.DEBIT > 0.00)) "
-        "and a.EVENTO = '4.R.40' order by 2,1";
+    const QString reclassificacao = QStringLiteral("select '7' as TIPO, ") + QLatin1String(kComunsAteNatureza)
+        + QLatin1String(kCredorNulo) + QLatin1String(kReceitaNula) + QLatin1String(kDotacaoNula)
+        + QLatin1String(kDespesaDotacao)
+        + "a.ANO_DOC as DESPESA_EMP_ANO, a.NDOC as DESPESA_EMP_NRO, null as DESPESA_EMP_TIPO, "
+          "null as DESPESA_FORNEC_DOCUMENTO, null as DESPESA_FORNEC_TIPO, '000000000000' as "
+          "DESPESA_EMP_NRO_REFERENCIA, "
+          "substring(a.VINCODIGO from 2 for 2) as DESPESA_CODAPLICACAO, "
+        + QLatin1String(kMovimentoNulo) + QLatin1String(kDestinacaoNula) + QLatin1String(kValor)
+        + "from CONDIA_TCE a inner join CONPLA_TCE c on c.BALCO = a.BALCO "
+          "where a.SEQ_QUILMAR is not null and a.IE = 2 and EXTRACT(MONTH FROM a.DATAE) = '05'  "
+          "and ((a.BALCO like '53%' and a.CREDI > 0.00) or (a.BALCO like '53%' and a.DEBIT > 0.00)) "
+          "and a.EVENTO = '4.R.40' order by 2,1";
     EXPECT_EQ(sqlSecao(secao("443-"), "05", QString()).toStdString(), reclassificacao.toStdString());
 
     EXPECT_EQ(desdeFrom(sqlSelect(secao("88-").selects.at(1), "05", QString())),
@@ -414,18 +429,20 @@ TEST(PartidaSql, RemaindersToPayTexts)
 
     const QString pagamento = sqlSelect(secao("83-").selects.at(4), "05", QString());
     EXPECT_TRUE(pagamento.contains(QLatin1String(kDespesaDotacao) + QLatin1String(kDespesaEmpenho)));
-    EXPECT_TRUE(TerminaCom(pagamento, "and ((a.BALCO like '6321%' and a.DEBIT > 0.00) or (a.BALCO like '6322%' and "
-                                   "a.CREDI > 0.00)) and a.PKEMP is not null and coalesce(d.EXTRA, 'N') = 'S' and "
-                                   "coalesce(d.RPROC, 'N') = 'S' and d.BALCO like '3211%' and upper(a.DISCRI) like "
-                                   "'PAG%' and upper(a.DISCRI) not like '%DESCONTO%' "));
-    EXPECT_EQ(desdeFrom(sqlSelect(secao("85-").selects.at(3), "05", QString())),
-              "from CONDIA_TCE a inner join CONPLA_TCE c on c.BALCO = a.BALCO inner join DESCON ct on ct.CONTA = a.CONTA "
-              "inner join DESPES E on E.PKEMP = a.PKEMP inner join DESDIS d on d.FICHA = e.FICHA "
-              "left join DESFOR f on f.CODIF = a.CODIF "
-              "where a.SEQ_QUILMAR is not null and a.IE > 1 and a.IE < 30 and EXTRACT(MONTH FROM a.DATAE) = '05'  "
-              "and (a.BALCO like '11111%' and a.DEBIT > 0.00) and coalesce(d.EXTRA, 'N') = 'S' "
-              "and coalesce(d.RPROC, 'N') = 'N' and d.BALCO like '3211%' and upper(a.DISCRI) like 'PAG%' "
-              "and upper(a.DISCRI) not like '%DESCONTO%' and upper(a.DISCRI) like '%ANULA%' ");
+    EXPECT_TRUE(TerminaCom(pagamento,
+                           "and ((a.BALCO like '6321%' and a.DEBIT > 0.00) or (a.BALCO like '6322%' and "
+                           "a.CREDI > 0.00)) and a.PKEMP is not null and coalesce(d.EXTRA, 'N') = 'S' and "
+                           "coalesce(d.RPROC, 'N') = 'S' and d.BALCO like '3211%' and upper(a.DISCRI) like "
+                           "'PAG%' and upper(a.DISCRI) not like '%DESCONTO%' "));
+    EXPECT_EQ(
+        desdeFrom(sqlSelect(secao("85-").selects.at(3), "05", QString())),
+        "from CONDIA_TCE a inner join CONPLA_TCE c on c.BALCO = a.BALCO inner join DESCON ct on ct.CONTA = a.CONTA "
+        "inner join DESPES E on E.PKEMP = a.PKEMP inner join DESDIS d on d.FICHA = e.FICHA "
+        "left join DESFOR f on f.CODIF = a.CODIF "
+        "where a.SEQ_QUILMAR is not null and a.IE > 1 and a.IE < 30 and EXTRACT(MONTH FROM a.DATAE) = '05'  "
+        "and (a.BALCO like '11111%' and a.DEBIT > 0.00) and coalesce(d.EXTRA, 'N') = 'S' "
+        "and coalesce(d.RPROC, 'N') = 'N' and d.BALCO like '3211%' and upper(a.DISCRI) like 'PAG%' "
+        "and upper(a.DISCRI) not like '%DESCONTO%' and upper(a.DISCRI) like '%ANULA%' ");
 }
 
 TEST(PartidaSql, TransferTexts)
@@ -445,49 +462,57 @@ TEST(PartidaSql, TransferTexts)
     EXPECT_TRUE(reclassificacao.contains(
         "'1'||substring(a.VINGRUPO from 2 for 2) as DESTINACAO_FONTE, sum(a.DEBIT) as VALOR from CONDIA_TCE a "
         "inner join CONPLA_TCE c on c.BALCO = a.BALCO where a.SEQ_QUILMAR is not null and a.IE = 2 and "
-        "EXTRACT(MONTH FROM a.DATAE) = '05'  and (a.BALCO like '8211%' and a.DEBIT > 0.00) and a.EVTCE = '369' " +
-        QLatin1String(kGrupo41) + "union select '6' as TIPO, "));
-    EXPECT_TRUE(TerminaCom(reclassificacao, "DESTINACAO_FONTE, sum(a.CREDI) as VALOR from CONDIA_TCE a inner join CONPLA_TCE "
-                                         "c on c.BALCO = a.BALCO where a.SEQ_QUILMAR is not null and a.IE = 2 and "
-                                         "EXTRACT(MONTH FROM a.DATAE) = '05'  and (a.BALCO like '8211%' and a.CREDI > "
-                                         "0.00) and a.EVTCE = '369' " +
-                                         QLatin1String(kGrupo41) + "order by 2,1"));
+        "EXTRACT(MONTH FROM a.DATAE) = '05'  and (a.BALCO like '8211%' and a.DEBIT > 0.00) and a.EVTCE = '369' "
+        + QLatin1String(kGrupo41) + "union select '6' as TIPO, "));
+    EXPECT_TRUE(TerminaCom(reclassificacao,
+                           "DESTINACAO_FONTE, sum(a.CREDI) as VALOR from CONDIA_TCE a inner join CONPLA_TCE "
+                           "c on c.BALCO = a.BALCO where a.SEQ_QUILMAR is not null and a.IE = 2 and "
+                           "EXTRACT(MONTH FROM a.DATAE) = '05'  and (a.BALCO like '8211%' and a.CREDI > "
+                           "0.00) and a.EVTCE = '369' "
+                               + QLatin1String(kGrupo41) + "order by 2,1"));
 
     // section 58 is section 42 with every side swapped, 451 for 351 and its own event
     const SecaoPartida &s42 = secao("42-");
     const SecaoPartida &s58 = secao("58-");
-    EXPECT_TRUE(TerminaCom(sqlSelect(s42.selects.at(4), "05", QString()), "and ((a.BALCO like '7211%' and a.CREDI > 0.00) or (a.BALCO like '82111%' and a.DEBIT > "
-                              "0.00)) and a.EVENTO = '3.R.056' "));
-    EXPECT_TRUE(TerminaCom(sqlSelect(s58.selects.at(4), "05", QString()), "and ((a.BALCO like '7211%' and a.DEBIT > 0.00) or (a.BALCO like '82111%' and a.CREDI > "
-                              "0.00)) and a.EVENTO = '3.R.0561' "));
-    EXPECT_EQ(s42.selects.at(0).condicoes, QStringList({"(a.BALCO like '351%' and a.DEBIT > 0.00)", "a.EVENTO = '3.R.056'"}));
-    EXPECT_EQ(s58.selects.at(0).condicoes, QStringList({"(a.BALCO like '451%' and a.CREDI > 0.00)", "a.EVENTO = '3.R.0561'"}));
+    EXPECT_TRUE(TerminaCom(sqlSelect(s42.selects.at(4), "05", QString()),
+                           "and ((a.BALCO like '7211%' and a.CREDI > 0.00) or (a.BALCO like '82111%' and a.DEBIT > "
+                           "0.00)) and a.EVENTO = '3.R.056' "));
+    EXPECT_TRUE(TerminaCom(sqlSelect(s58.selects.at(4), "05", QString()),
+                           "and ((a.BALCO like '7211%' and a.DEBIT > 0.00) or (a.BALCO like '82111%' and a.CREDI > "
+                           "0.00)) and a.EVENTO = '3.R.0561' "));
+    EXPECT_EQ(s42.selects.at(0).condicoes,
+              QStringList({"(a.BALCO like '351%' and a.DEBIT > 0.00)", "a.EVENTO = '3.R.056'"}));
+    EXPECT_EQ(s58.selects.at(0).condicoes,
+              QStringList({"(a.BALCO like '451%' and a.CREDI > 0.00)", "a.EVENTO = '3.R.0561'"}));
     EXPECT_EQ(s42.selects.at(3).condicoes.first(), "(a.BALCO like '11111%' and a.DEBIT > 0.00)");
 }
 
 TEST(PartidaSql, PatrimonialAndClosingTexts)
 {
-    const QString transferenciaImobilizado =
-        QStringLiteral("select '0' as TIPO, a.SEQ_QUILMAR as NUMERO, 'P' as ISF, ") +
-        QString::fromLatin1(kComunsAteNatureza)
-            .mid(QStringLiteral("a.SEQ_QUILMAR as NUMERO, coalesce(a.ISF, c.IDENTIFICADOR_SUP_FINAN) as ISF, ").size()) +
-        QLatin1String(kCredorNulo) + QLatin1String(kReceitaNula) + QLatin1String(kDotacaoNula) +
-        QLatin1String(kDespesaNula) + QLatin1String(kMovimentoNulo) + QLatin1String(kDestinacaoNula) +
-        "case when sum(a.DEBIT) <> 0.00 then sum(a.DEBIT) else sum(a.CREDI) end as VALOR "
-        "from CONDIA_TCE a inner join CONPLA_TCE c on c.BALCO = a.BALCO "
-        "where a.SEQ_QUILMAR is not null and a.IE > 1 and a.IE < 30 and EXTRACT(MONTH FROM a.DATAE) = '05'  AND a.UG = '1'  "
-        "and (a.EVENTO like '5.R.006%' OR a.EVENTO like '3.R.0801') " +
-        QLatin1String(kGrupo41) + "order by 2,1";
+    const QString transferenciaImobilizado = QStringLiteral("select '0' as TIPO, a.SEQ_QUILMAR as NUMERO, 'P' as ISF, ")
+        + QString::fromLatin1(kComunsAteNatureza)
+              .mid(
+                  QStringLiteral("a.SEQ_QUILMAR as NUMERO, coalesce(a.ISF, c.IDENTIFICADOR_SUP_FINAN) as ISF, ").size())
+        + QLatin1String(kCredorNulo) + QLatin1String(kReceitaNula) + QLatin1String(kDotacaoNula)
+        + QLatin1String(kDespesaNula) + QLatin1String(kMovimentoNulo) + QLatin1String(kDestinacaoNula)
+        + "case when sum(a.DEBIT) <> 0.00 then sum(a.DEBIT) else sum(a.CREDI) end as VALOR "
+          "from CONDIA_TCE a inner join CONPLA_TCE c on c.BALCO = a.BALCO "
+          "where a.SEQ_QUILMAR is not null and a.IE > 1 and a.IE < 30 and EXTRACT(MONTH FROM a.DATAE) = '05'  AND a.UG "
+          "= '1'  "
+          "and (a.EVENTO like '5.R.006%' OR a.EVENTO like '3.R.0801') "
+        + QLatin1String(kGrupo41) + "order by 2,1";
     EXPECT_EQ(sqlSecao(secao("303-"), "05", kFiltro1).toStdString(), transferenciaImobilizado.toStdString());
 
     const QString perdas = sqlSecao(secao("348-"), "05", QString());
     EXPECT_TRUE(perdas.contains("null as MOV_CONTA_FONTE, '1'||substring(a.VINGRUPO from 2 for 2) as DESTINACAO_FONTE, "
                                 "case when sum(a.DEBIT) <> 0.00 then sum(a.DEBIT) else sum(a.CREDI) end as VALOR "));
-    EXPECT_TRUE(TerminaCom(perdas, "where a.SEQ_QUILMAR is not null and EXTRACT(MONTH FROM a.DATAE) = '05'  and a.EVENTO = "
-                                "'3.R.079.4' " +
-                                QLatin1String(kGrupo41) + "order by 2,1"));
-    EXPECT_TRUE(TerminaCom(sqlSecao(secao("267-"), "05", QString()), "and a.IE > 1 and a.IE < 30 and EXTRACT(MONTH FROM a.DATAE) = '05'  and a.EVENTO = "
-                              "'8.13-25' order by 2,1"));
+    EXPECT_TRUE(TerminaCom(perdas,
+                           "where a.SEQ_QUILMAR is not null and EXTRACT(MONTH FROM a.DATAE) = '05'  and a.EVENTO = "
+                           "'3.R.079.4' "
+                               + QLatin1String(kGrupo41) + "order by 2,1"));
+    EXPECT_TRUE(TerminaCom(sqlSecao(secao("267-"), "05", QString()),
+                           "and a.IE > 1 and a.IE < 30 and EXTRACT(MONTH FROM a.DATAE) = '05'  and a.EVENTO = "
+                           "'8.13-25' order by 2,1"));
 
     // The closing, whole: every detail column filled by the account's
     // ESPECIFIC code; December whatever the month asked for.
@@ -496,19 +521,21 @@ TEST(PartidaSql, PatrimonialAndClosingTexts)
             .arg(QString::fromUtf8(especificacao), QString::fromUtf8(expressao), QString::fromUtf8(coluna));
     };
     const auto despesa = [&](const char *expressao, const char *coluna) {
-        return QStringLiteral("case when c.ESPECIFIC = '(04) Despesa Orçamentária' or c.ESPECIFIC = '(07) Restos a Pagar' "
-                              "then %1 else null end as %2, ")
+        return QStringLiteral(
+                   "case when c.ESPECIFIC = '(04) Despesa Orçamentária' or c.ESPECIFIC = '(07) Restos a Pagar' "
+                   "then %1 else null end as %2, ")
             .arg(QString::fromUtf8(expressao), QString::fromUtf8(coluna));
     };
     QString encerramento =
-        QStringLiteral("select case when c.ESPECIFIC is not null and c.ESPECIFIC <> '' then substring(c.ESPECIFIC from 3 "
-                       "for 1) else '0' end as TIPO, a.SEQ_QUILMAR as NUMERO, a.EVTCE as EVENTO, ") +
-        QString::fromLatin1(kComunsAteNatureza).mid(QStringLiteral("a.SEQ_QUILMAR as NUMERO, ").size());
+        QStringLiteral(
+            "select case when c.ESPECIFIC is not null and c.ESPECIFIC <> '' then substring(c.ESPECIFIC from 3 "
+            "for 1) else '0' end as TIPO, a.SEQ_QUILMAR as NUMERO, a.EVTCE as EVENTO, ")
+        + QString::fromLatin1(kComunsAteNatureza).mid(QStringLiteral("a.SEQ_QUILMAR as NUMERO, ").size());
     encerramento += quando("(01) Credor", "f.AUDESP_NUMERO", "CREDOR_DOCUMENTO");
     encerramento += quando("(01) Credor", "case when f.CODTIP = '02' then '1' else '2' end", "CREDOR_TIPO");
-    encerramento += quando("(02) Receita Orçamentária",
-                           "COALESCE(SUBSTRING(REPLACE(rt.CODRE_ORIGEM, '.', '') FROM 1 FOR 10), a.CODRE||'00')",
-                           "RECEITA_COD");
+    encerramento +=
+        quando("(02) Receita Orçamentária",
+               "COALESCE(SUBSTRING(REPLACE(rt.CODRE_ORIGEM, '.', '') FROM 1 FOR 10), a.CODRE||'00')", "RECEITA_COD");
     encerramento += quando("(02) Receita Orçamentária", "'1'||substring(a.VINGRUPO from 2 for 2)", "RECEITA_FONTE");
     encerramento += quando("(03) Dotação", "a.CDFUNCAO", "DOTAC_FUNCAO");
     encerramento += quando("(03) Dotação", "a.CDSUBFUNCAO", "DOTAC_SUBFUNCAO");
@@ -545,9 +572,10 @@ TEST(PartidaSql, PatrimonialAndClosingTexts)
     encerramento += quando("(05) Movimentação Financeira", "de.CLASSPI", "MOV_CONTA_TIPO");
     encerramento += quando("(05) Movimentação Financeira", "a.NDOC", "MOV_DOCUMENTO");
     encerramento += quando("(05) Movimentação Financeira", "'3'", "MOV_DOCUMENTO_TIPO");
-    encerramento += quando("(05) Movimentação Financeira", "'1'||substring(a.VINGRUPO from 2 for 2)", "MOV_CONTA_FONTE");
-    encerramento += quando("(06) Fonte de Destinação de Recurso", "'1'||substring(a.VINGRUPO from 2 for 2)",
-                           "DESTINACAO_FONTE");
+    encerramento +=
+        quando("(05) Movimentação Financeira", "'1'||substring(a.VINGRUPO from 2 for 2)", "MOV_CONTA_FONTE");
+    encerramento +=
+        quando("(06) Fonte de Destinação de Recurso", "'1'||substring(a.VINGRUPO from 2 for 2)", "DESTINACAO_FONTE");
     encerramento +=
         QStringLiteral("case when sum(a.CREDI - a.DEBIT) < 0.00 then sum(a.CREDI - a.DEBIT)*(-1) else sum(a.CREDI - "
                        "a.DEBIT) end as VALOR "
@@ -556,10 +584,11 @@ TEST(PartidaSql, PatrimonialAndClosingTexts)
                        "r.CODRE left join DESDIS d on d.FICHA = a.FICHA_DES left join DESPES E on E.PKEMP = a.PKEMP "
                        "left join DESFOR f on f.CODIF = a.CODIF left join DESCON de on de.CONTA = a.CONTA "
                        "where a.SEQ_QUILMAR is not null and ((a.EVTCE is not null) and (a.EVTCE <> '')) and a.IE >= 30 "
-                       "and EXTRACT(MONTH FROM a.DATAE) = '12'  AND (a.UG=1 OR a.UG=2)  ") +
-        QLatin1String(kGrupo42) + "order by 2,1";
-    EXPECT_EQ(sqlSecao(secao("ENCERRAMENTO"), "05", " AND (TABEMPRESA.EMPRESA=1 OR TABEMPRESA.EMPRESA=2) ").toStdString(),
-              encerramento.toStdString());
+                       "and EXTRACT(MONTH FROM a.DATAE) = '12'  AND (a.UG=1 OR a.UG=2)  ")
+        + QLatin1String(kGrupo42) + "order by 2,1";
+    EXPECT_EQ(
+        sqlSecao(secao("ENCERRAMENTO"), "05", " AND (TABEMPRESA.EMPRESA=1 OR TABEMPRESA.EMPRESA=2) ").toStdString(),
+        encerramento.toStdString());
 }
 
 TEST(PartidaSql, RetentionAndConsignmentTexts)
@@ -580,21 +609,23 @@ TEST(PartidaSql, RetentionAndConsignmentTexts)
     EXPECT_EQ(desdeFrom(retidos.mid(retidos.indexOf("sum(a.CREDI) as VALOR from CONDIA_TCE a "))),
               "from CONDIA_TCE a inner join CONPLA_TCE c on c.BALCO = a.BALCO left join DESFOR f on f.CODIF = a.CODIF "
               "where a.SEQ_QUILMAR is not null and a.IE > 2 and a.IE < 30 and EXTRACT(MONTH FROM a.DATAE) = '05'  "
-              "and (a.BALCO like '2188101%' and a.CREDI > 0.00) and (a.EVENTO = '3.R.040B') " +
-                  std::string(kGrupo41));
-    EXPECT_TRUE(sqlSelect(secao("51-").selects.at(2), "05", QString())
-                    .contains("sum(a.DEBIT) as VALOR from CONDIA_TCE a inner join CONPLA_TCE c on c.BALCO = a.BALCO inner "
-                              "join DESDIS d on d.FICHA = a.FICHA_DES inner join DESPES E on E.PKEMP = a.PKEMP left join "
-                              "DESFOR f on f.CODIF = a.CODIF where a.SEQ_QUILMAR is not null and a.IE > 1 and a.IE < 30 "));
-
+              "and (a.BALCO like '2188101%' and a.CREDI > 0.00) and (a.EVENTO = '3.R.040B') "
+                  + std::string(kGrupo41));
+    EXPECT_TRUE(
+        sqlSelect(secao("51-").selects.at(2), "05", QString())
+            .contains("sum(a.DEBIT) as VALOR from CONDIA_TCE a inner join CONPLA_TCE c on c.BALCO = a.BALCO inner "
+                      "join DESDIS d on d.FICHA = a.FICHA_DES inner join DESPES E on E.PKEMP = a.PKEMP left join "
+                      "DESFOR f on f.CODIF = a.CODIF where a.SEQ_QUILMAR is not null and a.IE > 1 and a.IE < 30 "));
 
     const SecaoPartida &s182 = secao("182-");
     const SecaoPartida &s189 = secao("189-");
-    EXPECT_TRUE(TerminaCom(sqlSelect(s182.selects.at(2), "05", QString()), "and ((a.BALCO like '7211%' and a.DEBIT > 0.00) or (a.BALCO like '8211303%' and a.CREDI > "
-                              "0.00)) and a.EVENTO = '3.R.060' "));
-    EXPECT_TRUE(TerminaCom(sqlSelect(s189.selects.at(1), "05", QString()), "and (a.BALCO like '1111%' and a.CREDI > 0.00) and a.EVTCE = '189' "));
-    EXPECT_TRUE(sqlSelect(s189.selects.at(0), "05", QString())
-                    .contains("a.SEQ_QUILMAR as NUMERO, 'ORDINARIO' as TIPO_LANC, "));
+    EXPECT_TRUE(TerminaCom(sqlSelect(s182.selects.at(2), "05", QString()),
+                           "and ((a.BALCO like '7211%' and a.DEBIT > 0.00) or (a.BALCO like '8211303%' and a.CREDI > "
+                           "0.00)) and a.EVENTO = '3.R.060' "));
+    EXPECT_TRUE(TerminaCom(sqlSelect(s189.selects.at(1), "05", QString()),
+                           "and (a.BALCO like '1111%' and a.CREDI > 0.00) and a.EVTCE = '189' "));
+    EXPECT_TRUE(
+        sqlSelect(s189.selects.at(0), "05", QString()).contains("a.SEQ_QUILMAR as NUMERO, 'ORDINARIO' as TIPO_LANC, "));
 }
 
 // ---------------------------------------------------------------------------
@@ -713,7 +744,7 @@ QVariantMap cre(const char *conta, double v = 100) { return {{"BALCO", conta}, {
 
 struct Rota {
     const char *nome;
-    QVariantMap linha; // SEQ_QUILMAR identifies the line
+    QVariantMap linha;    // SEQ_QUILMAR identifies the line
     QStringList partidas; // "section type kind", kind "-" where the section has no TIPO_LANC
 };
 
@@ -798,7 +829,8 @@ protected:
 
 TEST_F(PartidaDb, EverySelectPreparesAndRuns)
 {
-    const QString filtros[] = {QString(), kEntidade1, QStringLiteral(" AND (TABEMPRESA.EMPRESA=1 OR TABEMPRESA.EMPRESA=2)")};
+    const QString filtros[] = {QString(), kEntidade1,
+                               QStringLiteral(" AND (TABEMPRESA.EMPRESA=1 OR TABEMPRESA.EMPRESA=2)")};
     plat::FbDataset ds(fx.conn(), QStringLiteral("cdsA"));
     for (const char *mes : {"05", "12"})
         for (const QString &filtro : filtros)
@@ -821,13 +853,27 @@ TEST_F(PartidaDb, JournalLinesReachTheirSections)
 {
     const std::vector<Rota> rotas = {
         // forecasts
-        {"previsao inicial a credito", maio(101, mais(arrec(1), mais(cre("621100000"), {{"IE", 2}, {"RECEIT", QVariant()}}))), {"1 2 -"}},
-        {"previsao inicial a debito", maio(102, mais(arrec(1), mais(deb("521100000"), {{"IE", 2}, {"RECEIT", QVariant()}}))), {"1 2 -"}},
-        {"deducao da previsao a debito", maio(103, mais(arrec(1), mais(deb("621100000"), {{"IE", 2}, {"RECEIT", QVariant()}}))), {"148 2 -"}},
-        {"deducao da previsao a credito", maio(104, mais(arrec(1), mais(cre("521100000"), {{"IE", 2}, {"RECEIT", QVariant()}}))), {"148 2 -"}},
-        {"previsao inicial fora do tipo 2", maio(105, mais(arrec(1), mais(cre("621100000"), {{"IE", 3}, {"RECEIT", QVariant()}}))), {}},
-        {"previsao adicional de qualquer tipo", maio(106, mais(arrec(1), mais(deb("521210000"), {{"IE", 0}, {"EVENTO", "10.R.001"}, {"RECEIT", QVariant()}}))), {"2 2 -"}},
-        {"previsao adicional a credito", maio(107, mais(arrec(1), mais(cre("621100000"), {{"IE", 5}, {"EVENTO", "10.R.001"}, {"RECEIT", QVariant()}}))), {"2 2 -"}},
+        {"previsao inicial a credito",
+         maio(101, mais(arrec(1), mais(cre("621100000"), {{"IE", 2}, {"RECEIT", QVariant()}}))),
+         {"1 2 -"}},
+        {"previsao inicial a debito",
+         maio(102, mais(arrec(1), mais(deb("521100000"), {{"IE", 2}, {"RECEIT", QVariant()}}))),
+         {"1 2 -"}},
+        {"deducao da previsao a debito",
+         maio(103, mais(arrec(1), mais(deb("621100000"), {{"IE", 2}, {"RECEIT", QVariant()}}))),
+         {"148 2 -"}},
+        {"deducao da previsao a credito",
+         maio(104, mais(arrec(1), mais(cre("521100000"), {{"IE", 2}, {"RECEIT", QVariant()}}))),
+         {"148 2 -"}},
+        {"previsao inicial fora do tipo 2",
+         maio(105, mais(arrec(1), mais(cre("621100000"), {{"IE", 3}, {"RECEIT", QVariant()}}))),
+         {}},
+        {"previsao adicional de qualquer tipo",
+         maio(106, mais(arrec(1), mais(deb("521210000"), {{"IE", 0}, {"EVENTO", "10.R.001"}, {"RECEIT", QVariant()}}))),
+         {"2 2 -"}},
+        {"previsao adicional a credito",
+         maio(107, mais(arrec(1), mais(cre("621100000"), {{"IE", 5}, {"EVENTO", "10.R.001"}, {"RECEIT", QVariant()}}))),
+         {"2 2 -"}},
         // recognition before collection: IE boundaries
         {"reconhecimento IE 2", maio(111, mais(cre("411200000"), {{"IE", 2}, {"EVENTO", "3.R.063"}})), {"14 0 -"}},
         {"reconhecimento IE 29", maio(112, mais(deb("112100000"), {{"IE", 29}, {"EVENTO", "3.R.063"}})), {"14 0 -"}},
@@ -836,21 +882,37 @@ TEST_F(PartidaDb, JournalLinesReachTheirSections)
         {"reconhecimento lado trocado", maio(115, mais(deb("411200000"), {{"EVENTO", "3.R.063"}})), {}},
         // collection, 111 with mark C: section 15
         {"arrecadacao 112 credito", maio(121, mais(arrec(1), cre("112100000"))), {"15 0 ORDINARIO"}},
-        {"arrecadacao 112 credito IE 2", maio(122, mais(arrec(1), mais(cre("112100000"), {{"IE", 2}}))), {"15 0 ORDINARIO"}},
+        {"arrecadacao 112 credito IE 2",
+         maio(122, mais(arrec(1), mais(cre("112100000"), {{"IE", 2}}))),
+         {"15 0 ORDINARIO"}},
         {"arrecadacao 112 credito IE 30", maio(123, mais(arrec(1), mais(cre("112100000"), {{"IE", 30}}))), {}},
-        {"estorno 112 com ANULA", maio(124, mais(arrec(1), mais(deb("112100000"), {{"DISCRI", "anulacao de arrecadacao"}}))), {"15 0 ESTORNO"}},
+        {"estorno 112 com ANULA",
+         maio(124, mais(arrec(1), mais(deb("112100000"), {{"DISCRI", "anulacao de arrecadacao"}}))),
+         {"15 0 ESTORNO"}},
         {"lado de estorno sem ANULA", maio(125, mais(arrec(1), mais(deb("112100000"), {{"DISCRI", "ESTORNO"}}))), {}},
-        {"ANULA no lado ordinario", maio(126, mais(arrec(1), mais(cre("112100000"), {{"DISCRI", "ANULADO"}}))), {"15 0 ORDINARIO"}},
-        {"banco a debito", maio(127, mais(arrec(1), mais(deb("111110100"), {{"CONTA", 10}, {"NDOC", "DOC123"}}))), {"15 5 ORDINARIO"}},
-        {"banco a credito com ANULA", maio(128, mais(arrec(1), mais(cre("111110100"), {{"CONTA", 10}, {"DISCRI", "ANULACAO"}}))), {"15 5 ESTORNO"}},
+        {"ANULA no lado ordinario",
+         maio(126, mais(arrec(1), mais(cre("112100000"), {{"DISCRI", "ANULADO"}}))),
+         {"15 0 ORDINARIO"}},
+        {"banco a debito",
+         maio(127, mais(arrec(1), mais(deb("111110100"), {{"CONTA", 10}, {"NDOC", "DOC123"}}))),
+         {"15 5 ORDINARIO"}},
+        {"banco a credito com ANULA",
+         maio(128, mais(arrec(1), mais(cre("111110100"), {{"CONTA", 10}, {"DISCRI", "ANULACAO"}}))),
+         {"15 5 ESTORNO"}},
         {"banco sem documento", maio(129, mais(arrec(1), mais(deb("111110100"), {{"CONTA", 10}}))), {"15 5 ORDINARIO"}},
-        {"banco com documento REX", maio(130, mais(arrec(1), mais(deb("111110100"), {{"CONTA", 10}, {"NDOC", "REX0001"}}))), {}},
+        {"banco com documento REX",
+         maio(130, mais(arrec(1), mais(deb("111110100"), {{"CONTA", 10}, {"NDOC", "REX0001"}}))),
+         {}},
         {"banco sem conta cadastrada", maio(131, mais(arrec(1), mais(deb("111110100"), {{"CONTA", 99}}))), {}},
         {"receita realizada", maio(132, mais(arrec(1), deb("621100000"))), {"15 2 ORDINARIO"}},
-        {"receita realizada estorno", maio(133, mais(arrec(1), mais(deb("621200000"), {{"DISCRI", "ANULA"}}))), {"15 2 ESTORNO"}},
+        {"receita realizada estorno",
+         maio(133, mais(arrec(1), mais(deb("621200000"), {{"DISCRI", "ANULA"}}))),
+         {"15 2 ESTORNO"}},
         {"destinacao IE 3", maio(134, mais(arrec(1), deb("721100000"))), {"15 6 ORDINARIO"}},
         {"destinacao IE 2", maio(135, mais(arrec(1), mais(deb("721100000"), {{"IE", 2}}))), {}},
-        {"destinacao estorno", maio(136, mais(arrec(1), mais(deb("821110000"), {{"DISCRI", "ANULACAO"}}))), {"15 6 ESTORNO"}},
+        {"destinacao estorno",
+         maio(136, mais(arrec(1), mais(deb("821110000"), {{"DISCRI", "ANULACAO"}}))),
+         {"15 6 ESTORNO"}},
         {"historico com 9510", maio(137, mais(arrec(1), mais(cre("112100000"), {{"DISCRI", "RECEITA 9510"}}))), {}},
         {"sem registro de receita", maio(138, mais(arrec(1), mais(cre("112100000"), {{"RECEIT", QVariant()}}))), {}},
         {"ficha sem RECDIS", maio(139, mais(arrec(99), cre("112100000"))), {}},
@@ -861,16 +923,40 @@ TEST_F(PartidaDb, JournalLinesReachTheirSections)
         {"arrecadacao 111 C em 4", maio(144, mais(arrec(1), cre("411200000"))), {}},
         {"arrecadacao 111 V em 112", maio(145, mais(arrec(2), cre("112100000"))), {}},
         {"banco 111 V", maio(146, mais(arrec(2), mais(deb("111110100"), {{"CONTA", 10}}))), {"16 5 ORDINARIO"}},
-        {"estorno 4 com ANULA", maio(147, mais(arrec(2), mais(deb("411200000"), {{"DISCRI", "ANULA"}}))), {"16 0 ESTORNO"}},
+        {"estorno 4 com ANULA",
+         maio(147, mais(arrec(2), mais(deb("411200000"), {{"DISCRI", "ANULA"}}))),
+         {"16 0 ESTORNO"}},
         // deduction from realised revenue: event 15.R.001 and 9510
-        {"deducao com 9510", maio(151, mais(arrec(2), mais(deb("411200000"), {{"EVENTO", "15.R.001"}, {"DISCRI", "ANULA DEDUCAO 9510"}}))), {"117 0 ORDINARIO"}},
-        {"mesma linha sem 9510", maio(152, mais(arrec(2), mais(deb("411200000"), {{"EVENTO", "15.R.001"}, {"DISCRI", "ANULA DEDUCAO"}}))), {"16 0 ESTORNO"}},
-        {"deducao ANULAÇÃO no inicio", maio(153, mais(arrec(5, "1.1.1.2.04.10"), mais(cre("411200000"), {{"EVENTO", "15.R.001"}, {"DISCRI", "ANULAÇÃO DEDUCAO 9510"}}))), {"117 0 ESTORNO"}},
-        {"deducao ANULAÇÃO no meio", maio(154, mais(arrec(5, "1.1.1.2.04.10"), mais(cre("411200000"), {{"EVENTO", "15.R.001"}, {"DISCRI", "DEDUCAO ANULAÇÃO 9510"}}))), {}},
-        {"deducao codigo da linha", maio(155, mais(arrec(5, "1.1.1.2.04.10"), mais(deb("621300000"), {{"EVENTO", "15.R.001"}, {"DISCRI", "DEDUCAO 9510"}}))), {"117 2 ORDINARIO"}},
-        {"deducao banco sem receita", maio(156, mais(cre("111110100"), {{"CONTA", 10}, {"EVENTO", "15.R.001"}, {"DISCRI", "FUNDEB 9510"}})), {"117 5 ORDINARIO"}},
-        {"deducao destinacao IE 2", maio(157, mais(arrec(5), mais(deb("821110000"), {{"IE", 2}, {"EVENTO", "15.R.001"}, {"DISCRI", "9510"}}))), {}},
-        {"deducao destinacao IE 3", maio(158, mais(arrec(5), mais(deb("821110000"), {{"EVENTO", "15.R.001"}, {"DISCRI", "9510"}}))), {"117 6 ORDINARIO"}},
+        {"deducao com 9510",
+         maio(151, mais(arrec(2), mais(deb("411200000"), {{"EVENTO", "15.R.001"}, {"DISCRI", "ANULA DEDUCAO 9510"}}))),
+         {"117 0 ORDINARIO"}},
+        {"mesma linha sem 9510",
+         maio(152, mais(arrec(2), mais(deb("411200000"), {{"EVENTO", "15.R.001"}, {"DISCRI", "ANULA DEDUCAO"}}))),
+         {"16 0 ESTORNO"}},
+        {"deducao ANULAÇÃO no inicio",
+         maio(153,
+              mais(arrec(5, "1.1.1.2.04.10"),
+                   mais(cre("411200000"), {{"EVENTO", "15.R.001"}, {"DISCRI", "ANULAÇÃO DEDUCAO 9510"}}))),
+         {"117 0 ESTORNO"}},
+        {"deducao ANULAÇÃO no meio",
+         maio(154,
+              mais(arrec(5, "1.1.1.2.04.10"),
+                   mais(cre("411200000"), {{"EVENTO", "15.R.001"}, {"DISCRI", "DEDUCAO ANULAÇÃO 9510"}}))),
+         {}},
+        {"deducao codigo da linha",
+         maio(155,
+              mais(arrec(5, "1.1.1.2.04.10"),
+                   mais(deb("621300000"), {{"EVENTO", "15.R.001"}, {"DISCRI", "DEDUCAO 9510"}}))),
+         {"117 2 ORDINARIO"}},
+        {"deducao banco sem receita",
+         maio(156, mais(cre("111110100"), {{"CONTA", 10}, {"EVENTO", "15.R.001"}, {"DISCRI", "FUNDEB 9510"}})),
+         {"117 5 ORDINARIO"}},
+        {"deducao destinacao IE 2",
+         maio(157, mais(arrec(5), mais(deb("821110000"), {{"IE", 2}, {"EVENTO", "15.R.001"}, {"DISCRI", "9510"}}))),
+         {}},
+        {"deducao destinacao IE 3",
+         maio(158, mais(arrec(5), mais(deb("821110000"), {{"EVENTO", "15.R.001"}, {"DISCRI", "9510"}}))),
+         {"117 6 ORDINARIO"}},
         // decoys: another month, another entity, no court number
         {"outro mes", mais(maio(191, mais(arrec(1), cre("112100000"))), {{"DATAE", QDate(2024, 4, 30)}}), {}},
         {"outra entidade", mais(maio(192, mais(arrec(1), cre("112100000"))), {{"UG", 2}}), {}},
@@ -885,178 +971,256 @@ TEST_F(PartidaDb, JournalLinesReachTheirSections)
     // The entity filter: without it the other entity's line appears, a group
     // that leaves it out does not take it; no month takes April's line in May.
     EXPECT_EQ(partidasPorNumero(fx.conn(), "05", QString()).value(192).join(", ").toStdString(), "15 0 ORDINARIO");
-    EXPECT_TRUE(partidasPorNumero(fx.conn(), "05", " AND (TABEMPRESA.EMPRESA=1 OR TABEMPRESA.EMPRESA=3)")
-                    .value(192)
-                    .isEmpty());
+    EXPECT_TRUE(
+        partidasPorNumero(fx.conn(), "05", " AND (TABEMPRESA.EMPRESA=1 OR TABEMPRESA.EMPRESA=3)").value(192).isEmpty());
     EXPECT_EQ(partidasPorNumero(fx.conn(), "04", QString()).keys(), QList<int>{191});
 }
 
 TEST_F(PartidaDb, BudgetAndExpenseLinesReachTheirSections)
 {
     const QVariantMap dot{{"FICHA_DES", 20}};
-    confereRotas(fx.conn(), {
-        // fixation: entry kind 2 only, with an allocation record
-        {"fixacao a credito", maio(201, mais(mais(cre("622110000"), dot), {{"IE", 2}, {"EVTCE", "8"}})), {"8 3 -"}},
-        {"fixacao a debito", maio(202, mais(mais(deb("522110100"), dot), {{"IE", 2}, {"EVTCE", "8"}})), {"8 3 -"}},
-        {"fixacao sem registro de dotacao", maio(203, mais(cre("622110000"), {{"IE", 2}, {"FICHA_DES", 99}})), {}},
-        {"fixacao fora do tipo 2", maio(204, mais(mais(cre("622110000"), dot), {{"EVTCE", "8"}})), {}},
-        // additional credits: IE above 2; the credit kind only without a commitment
-        {"credito suplementar", maio(205, mais(mais(deb("522120100"), dot), {{"EVTCE", "65"}})), {"65 3 -"}},
-        {"credito com empenho", maio(206, mais(mais(deb("522120100"), dot), {{"EVTCE", "65"}, {"PKEMP", 200}})), {}},
-        {"fonte do credito com empenho", maio(207, mais(deb("522130100"), {{"EVTCE", "65"}, {"PKEMP", 200}})), {"65 6 -"}},
-        {"credito IE 2", maio(208, mais(mais(deb("522120100"), dot), {{"IE", 2}, {"EVTCE", "65"}})), {}},
-        {"especial sem 10.R.008", maio(209, mais(mais(deb("522120200"), dot), {{"EVTCE", "69"}})), {}},
-        {"especial com 10.R.008", maio(210, mais(mais(deb("522120200"), dot), {{"EVTCE", "69"}, {"EVENTO", "10.R.008"}})),
-         {"69 3 -"}},
-        {"fonte a classificar", maio(211, mais(cre("522139900"), {{"EVTCE", "64"}})), {"64 6 -"}},
-        // annulment: no event; the allocation lines admit IE 2, the destination lines do not
-        {"anulacao de dotacao IE 2", maio(212, mais(mais(deb("622110000"), dot), {{"IE", 2}})), {"89 3 -"}},
-        {"anulacao com evento", maio(213, mais(mais(deb("622110000"), dot), {{"EVTCE", "65"}})), {}},
-        {"anulacao com empenho", maio(214, mais(mais(deb("622110000"), dot), {{"EVTCE", ""}, {"PKEMP", 200}})), {}},
-        {"anulacao da fonte IE 2", maio(215, mais(deb("522139900"), {{"IE", 2}, {"EVTCE", ""}})), {}},
-        {"anulacao da fonte", maio(216, mais(cre("522130900"), {{"EVTCE", ""}})), {"89 6 -"}},
-        {"anulacao IE 30", maio(217, mais(mais(deb("622110000"), dot), {{"IE", 30}})), {}},
+    confereRotas(
+        fx.conn(),
+        {
+            // fixation: entry kind 2 only, with an allocation record
+            {"fixacao a credito", maio(201, mais(mais(cre("622110000"), dot), {{"IE", 2}, {"EVTCE", "8"}})), {"8 3 -"}},
+            {"fixacao a debito", maio(202, mais(mais(deb("522110100"), dot), {{"IE", 2}, {"EVTCE", "8"}})), {"8 3 -"}},
+            {"fixacao sem registro de dotacao", maio(203, mais(cre("622110000"), {{"IE", 2}, {"FICHA_DES", 99}})), {}},
+            {"fixacao fora do tipo 2", maio(204, mais(mais(cre("622110000"), dot), {{"EVTCE", "8"}})), {}},
+            // additional credits: IE above 2; the credit kind only without a commitment
+            {"credito suplementar", maio(205, mais(mais(deb("522120100"), dot), {{"EVTCE", "65"}})), {"65 3 -"}},
+            {"credito com empenho",
+             maio(206, mais(mais(deb("522120100"), dot), {{"EVTCE", "65"}, {"PKEMP", 200}})),
+             {}},
+            {"fonte do credito com empenho",
+             maio(207, mais(deb("522130100"), {{"EVTCE", "65"}, {"PKEMP", 200}})),
+             {"65 6 -"}},
+            {"credito IE 2", maio(208, mais(mais(deb("522120100"), dot), {{"IE", 2}, {"EVTCE", "65"}})), {}},
+            {"especial sem 10.R.008", maio(209, mais(mais(deb("522120200"), dot), {{"EVTCE", "69"}})), {}},
+            {"especial com 10.R.008",
+             maio(210, mais(mais(deb("522120200"), dot), {{"EVTCE", "69"}, {"EVENTO", "10.R.008"}})),
+             {"69 3 -"}},
+            {"fonte a classificar", maio(211, mais(cre("522139900"), {{"EVTCE", "64"}})), {"64 6 -"}},
+            // annulment: no event; the allocation lines admit IE 2, the destination lines do not
+            {"anulacao de dotacao IE 2", maio(212, mais(mais(deb("622110000"), dot), {{"IE", 2}})), {"89 3 -"}},
+            {"anulacao com evento", maio(213, mais(mais(deb("622110000"), dot), {{"EVTCE", "65"}})), {}},
+            {"anulacao com empenho", maio(214, mais(mais(deb("622110000"), dot), {{"EVTCE", ""}, {"PKEMP", 200}})), {}},
+            {"anulacao da fonte IE 2", maio(215, mais(deb("522139900"), {{"IE", 2}, {"EVTCE", ""}})), {}},
+            {"anulacao da fonte", maio(216, mais(cre("522130900"), {{"EVTCE", ""}})), {"89 6 -"}},
+            {"anulacao IE 30", maio(217, mais(mais(deb("622110000"), dot), {{"IE", 30}})), {}},
 
-        // commitment: the side decides, a reversal needs ANULA
-        {"empenho a debito com ANULA", maio(221, mais(mais(deb("622110000"), emp(200)), {{"EVTCE", "4"}, {"DISCRI", "ANULACAO"}})),
-         {"4 3 ORDINARIO"}},
-        {"estorno do empenho", maio(222, mais(mais(cre("622110000"), emp(200)), {{"EVTCE", "4"}, {"DISCRI", "ANULACAO"}})),
-         {"4 3 ESTORNO"}},
-        {"lado de estorno sem ANULA", maio(223, mais(mais(cre("622110000"), emp(200)), {{"EVTCE", "4"}})), {}},
-        {"empenhado a liquidar", maio(224, mais(mais(cre("622130100"), emp(200)), {{"EVTCE", "4"}})), {"4 4 ORDINARIO"}},
-        {"destinacao do empenho IE 2", maio(225, mais(mais(deb("821110000"), emp(200)), {{"EVTCE", "4"}, {"IE", 2}})), {}},
-        {"destinacao do empenho", maio(226, mais(mais(deb("821110000"), emp(200)), {{"EVTCE", "4"}})), {"4 6 ORDINARIO"}},
-        // after the liability: the description decides on 6221301, on either side
-        {"apos passivo com ANULA a debito",
-         maio(227, mais(mais(deb("622130100"), emp(200)), {{"EVTCE", "319"}, {"DISCRI", "ANULACAO"}})), {"319 4 ESTORNO"}},
-        {"apos passivo sem ANULA a credito", maio(228, mais(mais(cre("622130100"), emp(200)), {{"EVTCE", "319"}})),
-         {"319 4 ORDINARIO"}},
-        {"apos passivo 62211 a credito sem ANULA", maio(229, mais(mais(cre("622110000"), emp(200)), {{"EVTCE", "319"}})), {}},
-        {"apos passivo credor", maio(230, mais(mais(cre("213110100"), emp(200)), {{"EVTCE", "319"}})), {"319 1 ORDINARIO"}},
-        // liquidation: the commitment's debit account decides the section
-        {"liquidacao classe 3", maio(231, mais(deb("332310100"), liq(200))), {"53 0 ORDINARIO"}},
-        {"liquidacao classe 123", maio(232, mais(deb("123110100"), liq(201))), {"54 0 ORDINARIO"}},
-        {"liquidacao classe 115", maio(233, mais(cre("213110100"), liq(202))), {"55 1 ORDINARIO"}},
-        {"liquidacao 115 de requisicao", maio(234, mais(mais(cre("213110100"), liq(202)), {{"EVENTO", "3.R.020.1"}})), {}},
-        {"liquidacao apos passivo", maio(235, mais(deb("622130200"), liq(203))), {"231 4 ORDINARIO"}},
-        {"dotacao extraorcamentaria", maio(236, mais(cre("213110100"), liq(204, 22))), {}},
-        {"EXTRA nulo conta como N", maio(237, mais(cre("213110100"), liq(205, 21))), {"53 1 ORDINARIO"}},
-        {"estorno da liquidacao", maio(238, mais(mais(cre("332310100"), liq(200)), {{"DISCRI", "ESTORNO - ANULAÇÃO LIQUIDAÇÃO"}})),
-         {"53 0 ESTORNO"}},
-        {"estorno apos passivo sem LIQ no inicio",
-         maio(239, mais(mais(deb("622130300"), liq(203)), {{"DISCRI", "ANULAÇÃO DE LIQUIDAÇÃO"}})), {}},
-        {"estorno apos passivo", maio(240, mais(mais(deb("622130300"), liq(203)), {{"DISCRI", "LIQUIDACAO ANULADA"}})),
-         {"231 4 ESTORNO"}},
-        {"pagamento e liquidacao ao mesmo tempo",
-         maio(241, mais(mais(deb("622130300"), liq(203)), {{"DISCRI", "LIQUIDACAO ANULADA"}, {"EVENTO", "3.R.040"}})),
-         {"22 4 ORDINARIO", "231 4 ESTORNO"}},
-        // payment
-        {"pagamento credor", maio(242, mais(mais(deb("213110100"), emp(200)), {{"EVENTO", "3.R.040"}})), {"22 1 ORDINARIO"}},
-        {"pagamento banco", maio(243, mais(mais(cre("111110100"), emp(200)), {{"EVENTO", "3.R.040"}, {"CONTA", 10}})),
-         {"22 5 ORDINARIO"}},
-        {"pagamento banco sem conta", maio(244, mais(mais(cre("111110100"), emp(200)), {{"EVENTO", "3.R.040"}, {"CONTA", 99}})),
-         {}},
-        {"estorno do pagamento sem ANULA", maio(245, mais(mais(cre("213110100"), emp(200)), {{"EVENTO", "3.R.040"}})), {}},
-        // requisition, long-term variations, interest: no description test
-        {"requisicao a debito de 115", maio(246, mais(deb("115610100"), {{"EVENTO", "3.R.020.1"}})), {"6 0 ESTORNO"}},
-        {"requisicao a debito de 331", maio(247, mais(deb("331110100"), {{"EVENTO", "3.R.020.1"}})), {"6 0 ORDINARIO"}},
-        {"variacao de longo prazo", maio(248, mais(cre("213110100"), {{"EVENTO", "4.R.12"}, {"CODIF", 7}})), {"18 1 ORDINARIO"}},
-        {"variacao lado trocado", maio(249, mais(deb("213110100"), {{"EVENTO", "4.R.12"}})), {}},
-        {"antes da execucao", maio(250, mais(cre("222110000"), {{"EVENTO", "3.R.098"}})), {"19 1 ORDINARIO"}},
-        {"juros", maio(251, mais(deb("342400000"), {{"EVENTO", "3.R.073"}})), {"28 0 -"}},
-        {"juros a pagar", maio(252, mais(cre("211420000"), {{"EVENTO", "3.R.073"}})), {"28 1 -"}},
-    });
+            // commitment: the side decides, a reversal needs ANULA
+            {"empenho a debito com ANULA",
+             maio(221, mais(mais(deb("622110000"), emp(200)), {{"EVTCE", "4"}, {"DISCRI", "ANULACAO"}})),
+             {"4 3 ORDINARIO"}},
+            {"estorno do empenho",
+             maio(222, mais(mais(cre("622110000"), emp(200)), {{"EVTCE", "4"}, {"DISCRI", "ANULACAO"}})),
+             {"4 3 ESTORNO"}},
+            {"lado de estorno sem ANULA", maio(223, mais(mais(cre("622110000"), emp(200)), {{"EVTCE", "4"}})), {}},
+            {"empenhado a liquidar",
+             maio(224, mais(mais(cre("622130100"), emp(200)), {{"EVTCE", "4"}})),
+             {"4 4 ORDINARIO"}},
+            {"destinacao do empenho IE 2",
+             maio(225, mais(mais(deb("821110000"), emp(200)), {{"EVTCE", "4"}, {"IE", 2}})),
+             {}},
+            {"destinacao do empenho",
+             maio(226, mais(mais(deb("821110000"), emp(200)), {{"EVTCE", "4"}})),
+             {"4 6 ORDINARIO"}},
+            // after the liability: the description decides on 6221301, on either side
+            {"apos passivo com ANULA a debito",
+             maio(227, mais(mais(deb("622130100"), emp(200)), {{"EVTCE", "319"}, {"DISCRI", "ANULACAO"}})),
+             {"319 4 ESTORNO"}},
+            {"apos passivo sem ANULA a credito",
+             maio(228, mais(mais(cre("622130100"), emp(200)), {{"EVTCE", "319"}})),
+             {"319 4 ORDINARIO"}},
+            {"apos passivo 62211 a credito sem ANULA",
+             maio(229, mais(mais(cre("622110000"), emp(200)), {{"EVTCE", "319"}})),
+             {}},
+            {"apos passivo credor",
+             maio(230, mais(mais(cre("213110100"), emp(200)), {{"EVTCE", "319"}})),
+             {"319 1 ORDINARIO"}},
+            // liquidation: the commitment's debit account decides the section
+            {"liquidacao classe 3", maio(231, mais(deb("332310100"), liq(200))), {"53 0 ORDINARIO"}},
+            {"liquidacao classe 123", maio(232, mais(deb("123110100"), liq(201))), {"54 0 ORDINARIO"}},
+            {"liquidacao classe 115", maio(233, mais(cre("213110100"), liq(202))), {"55 1 ORDINARIO"}},
+            {"liquidacao 115 de requisicao",
+             maio(234, mais(mais(cre("213110100"), liq(202)), {{"EVENTO", "3.R.020.1"}})),
+             {}},
+            {"liquidacao apos passivo", maio(235, mais(deb("622130200"), liq(203))), {"231 4 ORDINARIO"}},
+            {"dotacao extraorcamentaria", maio(236, mais(cre("213110100"), liq(204, 22))), {}},
+            {"EXTRA nulo conta como N", maio(237, mais(cre("213110100"), liq(205, 21))), {"53 1 ORDINARIO"}},
+            {"estorno da liquidacao",
+             maio(238, mais(mais(cre("332310100"), liq(200)), {{"DISCRI", "ESTORNO - ANULAÇÃO LIQUIDAÇÃO"}})),
+             {"53 0 ESTORNO"}},
+            {"estorno apos passivo sem LIQ no inicio",
+             maio(239, mais(mais(deb("622130300"), liq(203)), {{"DISCRI", "ANULAÇÃO DE LIQUIDAÇÃO"}})),
+             {}},
+            {"estorno apos passivo",
+             maio(240, mais(mais(deb("622130300"), liq(203)), {{"DISCRI", "LIQUIDACAO ANULADA"}})),
+             {"231 4 ESTORNO"}},
+            {"pagamento e liquidacao ao mesmo tempo",
+             maio(241,
+                  mais(mais(deb("622130300"), liq(203)), {{"DISCRI", "LIQUIDACAO ANULADA"}, {"EVENTO", "3.R.040"}})),
+             {"22 4 ORDINARIO", "231 4 ESTORNO"}},
+            // payment
+            {"pagamento credor",
+             maio(242, mais(mais(deb("213110100"), emp(200)), {{"EVENTO", "3.R.040"}})),
+             {"22 1 ORDINARIO"}},
+            {"pagamento banco",
+             maio(243, mais(mais(cre("111110100"), emp(200)), {{"EVENTO", "3.R.040"}, {"CONTA", 10}})),
+             {"22 5 ORDINARIO"}},
+            {"pagamento banco sem conta",
+             maio(244, mais(mais(cre("111110100"), emp(200)), {{"EVENTO", "3.R.040"}, {"CONTA", 99}})),
+             {}},
+            {"estorno do pagamento sem ANULA",
+             maio(245, mais(mais(cre("213110100"), emp(200)), {{"EVENTO", "3.R.040"}})),
+             {}},
+            // requisition, long-term variations, interest: no description test
+            {"requisicao a debito de 115",
+             maio(246, mais(deb("115610100"), {{"EVENTO", "3.R.020.1"}})),
+             {"6 0 ESTORNO"}},
+            {"requisicao a debito de 331",
+             maio(247, mais(deb("331110100"), {{"EVENTO", "3.R.020.1"}})),
+             {"6 0 ORDINARIO"}},
+            {"variacao de longo prazo",
+             maio(248, mais(cre("213110100"), {{"EVENTO", "4.R.12"}, {"CODIF", 7}})),
+             {"18 1 ORDINARIO"}},
+            {"variacao lado trocado", maio(249, mais(deb("213110100"), {{"EVENTO", "4.R.12"}})), {}},
+            {"antes da execucao", maio(250, mais(cre("222110000"), {{"EVENTO", "3.R.098"}})), {"19 1 ORDINARIO"}},
+            {"juros", maio(251, mais(deb("342400000"), {{"EVENTO", "3.R.073"}})), {"28 0 -"}},
+            {"juros a pagar", maio(252, mais(cre("211420000"), {{"EVENTO", "3.R.073"}})), {"28 1 -"}},
+        });
 }
 
 TEST_F(PartidaDb, RemainderTransferAndPatrimonialLinesReachTheirSections)
 {
-    confereRotas(fx.conn(), {
-        // payment of remainders: a history beginning PAG, without DESCONTO
-        {"pagamento de RP processado", maio(261, mais(mais(deb("213110100"), resto(300)), {{"DISCRI", "PAGAMENTO DE RP"}})),
-         {"83 1 ORDINARIO"}},
-        {"historico em minusculas", maio(262, mais(mais(deb("213110100"), resto(300)), {{"DISCRI", "pagamento de rp"}})),
-         {"83 1 ORDINARIO"}},
-        {"historico com DESCONTO", maio(263, mais(mais(deb("213110100"), resto(300)), {{"DISCRI", "PAGAMENTO COM DESCONTO"}})),
-         {}},
-        {"pagamento de RP nao processado", maio(264, mais(mais(deb("213110100"), resto(301)), {{"DISCRI", "PAGAMENTO"}})),
-         {"85 1 ORDINARIO"}},
-        {"pagamento anulado e liquidacao", maio(265, mais(mais(cre("213110100"), resto(301)), {{"DISCRI", "PAGAMENTO ANULADO"}})),
-         {"85 1 ESTORNO", "86 1 ORDINARIO"}},
-        {"liquidacao de RP", maio(266, mais(mais(cre("213110100"), resto(301)), {{"DISCRI", "LIQUIDACAO RP"}})),
-         {"86 1 ORDINARIO"}},
-        {"liquidacao de RP de estoque", maio(267, mais(deb("115610100"), resto(302))), {"88 0 ORDINARIO"}},
-        {"estorno de estoque por requisicao",
-         maio(268, mais(mais(cre("115610100"), resto(302)), {{"EVENTO", "3.R.020.1"}, {"DISCRI", "ANULACAO"}})),
-         {"6 0 ORDINARIO"}},
-        {"estorno de estoque", maio(269, mais(mais(cre("115610100"), resto(302)), {{"EVENTO", "2.R.010"}, {"DISCRI", "ANULACAO"}})),
-         {"88 0 ESTORNO"}},
-        // NOT IN is not true for a null event
-        {"estorno de estoque sem evento", maio(275, mais(mais(cre("115610100"), resto(302)), {{"DISCRI", "ANULACAO"}})), {}},
-        {"RP processado a pagar", maio(270, mais(mais(deb("632100000"), resto(300)), {{"DISCRI", "PAGAMENTO"}})),
-         {"83 7 ORDINARIO"}},
-        {"RP processado banco", maio(271, mais(mais(cre("111110100"), resto(300)), {{"DISCRI", "PAGAMENTO"}, {"CONTA", 10}})),
-         {"83 5 ORDINARIO"}},
-        {"reclassificacao da inscricao",
-         maio(272, mais(cre("531100000"), {{"IE", 2}, {"EVENTO", "4.R.40"}, {"NDOC", "16"}, {"ANO_DOC", "2023"}})),
-         {"443 7 -"}},
-        {"reclassificacao IE 3", maio(273, mais(cre("531100000"), {{"EVENTO", "4.R.40"}})), {}},
-        {"reclassificacao da execucao", maio(274, mais(deb("631100000"), {{"IE", 2}, {"EVENTO", "4.R.40"}})), {"455 7 -"}},
+    confereRotas(
+        fx.conn(),
+        {
+            // payment of remainders: a history beginning PAG, without DESCONTO
+            {"pagamento de RP processado",
+             maio(261, mais(mais(deb("213110100"), resto(300)), {{"DISCRI", "PAGAMENTO DE RP"}})),
+             {"83 1 ORDINARIO"}},
+            {"historico em minusculas",
+             maio(262, mais(mais(deb("213110100"), resto(300)), {{"DISCRI", "pagamento de rp"}})),
+             {"83 1 ORDINARIO"}},
+            {"historico com DESCONTO",
+             maio(263, mais(mais(deb("213110100"), resto(300)), {{"DISCRI", "PAGAMENTO COM DESCONTO"}})),
+             {}},
+            {"pagamento de RP nao processado",
+             maio(264, mais(mais(deb("213110100"), resto(301)), {{"DISCRI", "PAGAMENTO"}})),
+             {"85 1 ORDINARIO"}},
+            {"pagamento anulado e liquidacao",
+             maio(265, mais(mais(cre("213110100"), resto(301)), {{"DISCRI", "PAGAMENTO ANULADO"}})),
+             {"85 1 ESTORNO", "86 1 ORDINARIO"}},
+            {"liquidacao de RP",
+             maio(266, mais(mais(cre("213110100"), resto(301)), {{"DISCRI", "LIQUIDACAO RP"}})),
+             {"86 1 ORDINARIO"}},
+            {"liquidacao de RP de estoque", maio(267, mais(deb("115610100"), resto(302))), {"88 0 ORDINARIO"}},
+            {"estorno de estoque por requisicao",
+             maio(268, mais(mais(cre("115610100"), resto(302)), {{"EVENTO", "3.R.020.1"}, {"DISCRI", "ANULACAO"}})),
+             {"6 0 ORDINARIO"}},
+            {"estorno de estoque",
+             maio(269, mais(mais(cre("115610100"), resto(302)), {{"EVENTO", "2.R.010"}, {"DISCRI", "ANULACAO"}})),
+             {"88 0 ESTORNO"}},
+            // NOT IN is not true for a null event
+            {"estorno de estoque sem evento",
+             maio(275, mais(mais(cre("115610100"), resto(302)), {{"DISCRI", "ANULACAO"}})),
+             {}},
+            {"RP processado a pagar",
+             maio(270, mais(mais(deb("632100000"), resto(300)), {{"DISCRI", "PAGAMENTO"}})),
+             {"83 7 ORDINARIO"}},
+            {"RP processado banco",
+             maio(271, mais(mais(cre("111110100"), resto(300)), {{"DISCRI", "PAGAMENTO"}, {"CONTA", 10}})),
+             {"83 5 ORDINARIO"}},
+            {"reclassificacao da inscricao",
+             maio(272, mais(cre("531100000"), {{"IE", 2}, {"EVENTO", "4.R.40"}, {"NDOC", "16"}, {"ANO_DOC", "2023"}})),
+             {"443 7 -"}},
+            {"reclassificacao IE 3", maio(273, mais(cre("531100000"), {{"EVENTO", "4.R.40"}})), {}},
+            {"reclassificacao da execucao",
+             maio(274, mais(deb("631100000"), {{"IE", 2}, {"EVENTO", "4.R.40"}})),
+             {"455 7 -"}},
 
-        // transfers: the side alone tells the reversal apart
-        {"concedida a credito", maio(281, mais(cre("351120100"), {{"EVENTO", "3.R.056"}})), {"42 0 ESTORNO"}},
-        {"concedida a debito com ANULA", maio(282, mais(deb("351120100"), {{"EVENTO", "3.R.056"}, {"DISCRI", "ANULACAO"}})),
-         {"42 0 ORDINARIO"}},
-        {"recebida no banco", maio(283, mais(deb("111110100"), {{"EVENTO", "3.R.0561"}, {"CONTA", 10}})), {"58 5 ORDINARIO"}},
-        {"recebida destinacao IE 2", maio(284, mais(deb("721100000"), {{"EVENTO", "3.R.0561"}, {"IE", 2}})), {}},
-        {"obrigacao de credor ausente", maio(285, mais(cre("351120100"), {{"EVENTO", "3.R.077"}, {"CODIF", 99}})), {"91 1 -"}},
-        {"reclassificacao DDR", maio(286, mais(deb("821110000"), {{"IE", 2}, {"EVTCE", "369"}})), {"369 6 -"}},
-        {"reclassificacao DDR IE 3", maio(287, mais(deb("821110000"), {{"EVTCE", "369"}})), {}},
-        {"entre contas em 1111", maio(288, mais(cre("111130100"), {{"EVENTO", "3.R.058"}, {"CONTA", 10}})), {"400 5 -"}},
-        {"1111 de outro evento", maio(289, mais(cre("111130100"), {{"EVENTO", "3.R.040"}, {"CONTA", 10}})), {}},
+            // transfers: the side alone tells the reversal apart
+            {"concedida a credito", maio(281, mais(cre("351120100"), {{"EVENTO", "3.R.056"}})), {"42 0 ESTORNO"}},
+            {"concedida a debito com ANULA",
+             maio(282, mais(deb("351120100"), {{"EVENTO", "3.R.056"}, {"DISCRI", "ANULACAO"}})),
+             {"42 0 ORDINARIO"}},
+            {"recebida no banco",
+             maio(283, mais(deb("111110100"), {{"EVENTO", "3.R.0561"}, {"CONTA", 10}})),
+             {"58 5 ORDINARIO"}},
+            {"recebida destinacao IE 2", maio(284, mais(deb("721100000"), {{"EVENTO", "3.R.0561"}, {"IE", 2}})), {}},
+            {"obrigacao de credor ausente",
+             maio(285, mais(cre("351120100"), {{"EVENTO", "3.R.077"}, {"CODIF", 99}})),
+             {"91 1 -"}},
+            {"reclassificacao DDR", maio(286, mais(deb("821110000"), {{"IE", 2}, {"EVTCE", "369"}})), {"369 6 -"}},
+            {"reclassificacao DDR IE 3", maio(287, mais(deb("821110000"), {{"EVTCE", "369"}})), {}},
+            {"entre contas em 1111",
+             maio(288, mais(cre("111130100"), {{"EVENTO", "3.R.058"}, {"CONTA", 10}})),
+             {"400 5 -"}},
+            {"1111 de outro evento", maio(289, mais(cre("111130100"), {{"EVENTO", "3.R.040"}, {"CONTA", 10}})), {}},
 
-        // patrimonial entries
-        {"superavit do exercicio", maio(291, mais(deb("351120100"), {{"EVENTO", "8.13-25"}})), {"267 0 -"}},
-        {"saldo do imobilizado", maio(292, mais(deb("123110100"), {{"EVENTO", "5.R.006.2"}})), {"303 0 -"}},
-        {"3.R.0801 seguido de mais", maio(293, mais(deb("123110100"), {{"EVENTO", "3.R.08011"}})), {}},
-        {"perda de qualquer tipo", maio(294, mais(cre("123110100"), {{"EVENTO", "3.R.079.4"}, {"IE", 0}})), {"348 0 -"}},
-    });
+            // patrimonial entries
+            {"superavit do exercicio", maio(291, mais(deb("351120100"), {{"EVENTO", "8.13-25"}})), {"267 0 -"}},
+            {"saldo do imobilizado", maio(292, mais(deb("123110100"), {{"EVENTO", "5.R.006.2"}})), {"303 0 -"}},
+            {"3.R.0801 seguido de mais", maio(293, mais(deb("123110100"), {{"EVENTO", "3.R.08011"}})), {}},
+            {"perda de qualquer tipo",
+             maio(294, mais(cre("123110100"), {{"EVENTO", "3.R.079.4"}, {"IE", 0}})),
+             {"348 0 -"}},
+        });
 }
 
 TEST_F(PartidaDb, RetentionAndConsignmentLinesReachTheirSections)
 {
-    confereRotas(fx.conn(), {
-        {"descontos retidos", maio(301, mais(deb("218810100"), {{"EVENTO", "3.R.040B"}, {"CODIF", 7}})), {"51 1 -"}},
-        {"descontos IE 2 credor", maio(302, mais(deb("213110100"), {{"EVENTO", "3.R.040B"}, {"IE", 2}})), {}},
-        {"descontos IE 2 despesa", maio(303, mais(mais(deb("622130300"), emp(200)), {{"EVENTO", "3.R.040B"}, {"IE", 2}})),
-         {"51 4 -"}},
-        {"deposito judicial", maio(304, mais(cre("218810300"), {{"EVENTO", "3.R.060"}})), {"182 1 -"}},
-        {"deposito lado trocado", maio(305, mais(deb("218810300"), {{"EVENTO", "3.R.060"}})), {}},
-        {"deposito em 11113", maio(306, mais(deb("111130100"), {{"EVENTO", "3.R.060"}, {"CONTA", 10}})), {}},
-        {"devolucao em 11113", maio(307, mais(cre("111130100"), {{"EVTCE", "189"}, {"CONTA", 10}})), {"189 5 ORDINARIO"}},
-        {"consignacao de RPNP", maio(308, mais(cre("218810100"), {{"EVENTO", "3.R.055B"}})), {"186 1 ORDINARIO"}},
-        // 21 takes in 21881: a line with ANULA there is written once, as a reversal
-        {"21881 a debito com ANULA", maio(309, mais(deb("218810100"), {{"EVENTO", "3.R.055B"}, {"DISCRI", "ANULACAO"}})),
-         {"186 1 ESTORNO"}},
-        {"21881 a credito com ANULA", maio(319, mais(cre("218810100"), {{"EVENTO", "3.R.055B"}, {"DISCRI", "ANULACAO"}})),
-         {"186 1 ESTORNO"}},
-        {"21881 a debito sem historico", maio(320, mais(deb("218810100"), {{"EVENTO", "3.R.055B"}, {"DISCRI", QVariant()}})),
-         {"186 1 ORDINARIO"}},
-        {"consignacao de RPP", maio(310, mais(mais(deb("632100000"), resto(300)), {{"EVENTO", "3.R.052B"}})),
-         {"226 7 ORDINARIO"}},
-        {"pagamento de consignacao DEX", maio(311, mais(deb("218810100"), {{"NDOC", "DEX001"}, {"EVENTO", "3.R.099"}})),
-         {"192 1 ORDINARIO"}},
-        {"consignacao sem documento", maio(312, mais(deb("218810100"), {{"EVENTO", "3.R.099"}})), {}},
-        {"consignacao sem evento", maio(313, mais(deb("218810100"), {{"NDOC", "REX001"}})), {}},
-        {"consignacao do evento 189",
-         maio(314, mais(deb("218810100"), {{"NDOC", "REX001"}, {"EVENTO", "3.R.099"}, {"EVTCE", "189"}})), {}},
-        {"3.R.040 ordinario", maio(315, mais(deb("218810100"), {{"NDOC", "REX001"}, {"EVENTO", "3.R.040"}})),
-         {"192 1 ORDINARIO"}},
-        {"3.R.040 estorno", maio(316, mais(cre("218810100"), {{"NDOC", "REX001"}, {"EVENTO", "3.R.040"}, {"DISCRI", "ANULACAO"}})),
-         {}},
-        {"3.R.056 nunca", maio(317, mais(deb("218810100"), {{"NDOC", "REX001"}, {"EVENTO", "3.R.056"}})), {}},
-        {"banco da consignacao", maio(318, mais(cre("111110100"), {{"NDOC", "REX001"}, {"EVENTO", "3.R.099"}, {"CONTA", 10}})),
-         {"192 5 ORDINARIO"}},
-    });
+    confereRotas(
+        fx.conn(),
+        {
+            {"descontos retidos",
+             maio(301, mais(deb("218810100"), {{"EVENTO", "3.R.040B"}, {"CODIF", 7}})),
+             {"51 1 -"}},
+            {"descontos IE 2 credor", maio(302, mais(deb("213110100"), {{"EVENTO", "3.R.040B"}, {"IE", 2}})), {}},
+            {"descontos IE 2 despesa",
+             maio(303, mais(mais(deb("622130300"), emp(200)), {{"EVENTO", "3.R.040B"}, {"IE", 2}})),
+             {"51 4 -"}},
+            {"deposito judicial", maio(304, mais(cre("218810300"), {{"EVENTO", "3.R.060"}})), {"182 1 -"}},
+            {"deposito lado trocado", maio(305, mais(deb("218810300"), {{"EVENTO", "3.R.060"}})), {}},
+            {"deposito em 11113", maio(306, mais(deb("111130100"), {{"EVENTO", "3.R.060"}, {"CONTA", 10}})), {}},
+            {"devolucao em 11113",
+             maio(307, mais(cre("111130100"), {{"EVTCE", "189"}, {"CONTA", 10}})),
+             {"189 5 ORDINARIO"}},
+            {"consignacao de RPNP", maio(308, mais(cre("218810100"), {{"EVENTO", "3.R.055B"}})), {"186 1 ORDINARIO"}},
+            // 21 takes in 21881: a line with ANULA there is written once, as a reversal
+            {"21881 a debito com ANULA",
+             maio(309, mais(deb("218810100"), {{"EVENTO", "3.R.055B"}, {"DISCRI", "ANULACAO"}})),
+             {"186 1 ESTORNO"}},
+            {"21881 a credito com ANULA",
+             maio(319, mais(cre("218810100"), {{"EVENTO", "3.R.055B"}, {"DISCRI", "ANULACAO"}})),
+             {"186 1 ESTORNO"}},
+            {"21881 a debito sem historico",
+             maio(320, mais(deb("218810100"), {{"EVENTO", "3.R.055B"}, {"DISCRI", QVariant()}})),
+             {"186 1 ORDINARIO"}},
+            {"consignacao de RPP",
+             maio(310, mais(mais(deb("632100000"), resto(300)), {{"EVENTO", "3.R.052B"}})),
+             {"226 7 ORDINARIO"}},
+            {"pagamento de consignacao DEX",
+             maio(311, mais(deb("218810100"), {{"NDOC", "DEX001"}, {"EVENTO", "3.R.099"}})),
+             {"192 1 ORDINARIO"}},
+            {"consignacao sem documento", maio(312, mais(deb("218810100"), {{"EVENTO", "3.R.099"}})), {}},
+            {"consignacao sem evento", maio(313, mais(deb("218810100"), {{"NDOC", "REX001"}})), {}},
+            {"consignacao do evento 189",
+             maio(314, mais(deb("218810100"), {{"NDOC", "REX001"}, {"EVENTO", "3.R.099"}, {"EVTCE", "189"}})),
+             {}},
+            {"3.R.040 ordinario",
+             maio(315, mais(deb("218810100"), {{"NDOC", "REX001"}, {"EVENTO", "3.R.040"}})),
+             {"192 1 ORDINARIO"}},
+            {"3.R.040 estorno",
+             maio(316, mais(cre("218810100"), {{"NDOC", "REX001"}, {"EVENTO", "3.R.040"}, {"DISCRI", "ANULACAO"}})),
+             {}},
+            {"3.R.056 nunca", maio(317, mais(deb("218810100"), {{"NDOC", "REX001"}, {"EVENTO", "3.R.056"}})), {}},
+            {"banco da consignacao",
+             maio(318, mais(cre("111110100"), {{"NDOC", "REX001"}, {"EVENTO", "3.R.099"}, {"CONTA", 10}})),
+             {"192 5 ORDINARIO"}},
+        });
 }
 
 // Grouping selects sum the lines of one entry that agree in every other
@@ -1113,9 +1277,9 @@ TEST_F(PartidaDb, GroupingSectionsSumTheirLines)
                 ds.setCommandText(sqlSecao(s, "05", kEntidade1));
                 ds.open();
                 for (; !ds.eof(); ds.next())
-                    r << ds.fieldByName("TIPO").asString() + ' ' + ds.fieldByName("BALCO").asString() + ' ' +
-                             ds.fieldByName("NATUREZA").asString() + ' ' + ds.fieldByName("ISF").asString() + ' ' +
-                             ds.fieldByName("VALOR").asDecimal().toString(2);
+                    r << ds.fieldByName("TIPO").asString() + ' ' + ds.fieldByName("BALCO").asString() + ' '
+                            + ds.fieldByName("NATUREZA").asString() + ' ' + ds.fieldByName("ISF").asString() + ' '
+                            + ds.fieldByName("VALOR").asDecimal().toString(2);
             }
         r.sort();
         return r.join(", ").toStdString();
@@ -1200,14 +1364,26 @@ TEST_F(PartidaPass, WritesTheMonthsPartidasSectionBySection)
     linha(c, maio(8, mais(deb("112100000", 30), {{"EVENTO", "3.R.063"}})));
     linha(c, maio(9, mais(cre("411200000", 30), {{"EVENTO", "3.R.063"}})));
     linha(c, maio(17, mais(deb("112200000", 4.5), {{"EVENTO", "3.R.063"}}))); // no indicator anywhere
-    linha(c, maio(10, mais(arrec(1), mais(deb("111110100", 250),
-                                          {{"CONTA", 10}, {"BANCO", "001"}, {"AGENCIA", "1234"}, {"CONTA_XML", "12345"},
-                                           {"DVCONTA_XML", "6"}, {"NDOC", "DOC1"}}))));
+    linha(c,
+          maio(10,
+               mais(arrec(1),
+                    mais(deb("111110100", 250),
+                         {{"CONTA", 10},
+                          {"BANCO", "001"},
+                          {"AGENCIA", "1234"},
+                          {"CONTA_XML", "12345"},
+                          {"DVCONTA_XML", "6"},
+                          {"NDOC", "DOC1"}}))));
     linha(c, maio(10, mais(arrec(1), deb("621100000", 250))));
-    linha(c, maio(11, mais(arrec(1), mais(deb("821110000", 80), {{"VINGRUPO", "002"}, {"DISCRI", "ANULACAO DA ARRECADACAO"}}))));
+    linha(
+        c,
+        maio(11,
+             mais(arrec(1), mais(deb("821110000", 80), {{"VINGRUPO", "002"}, {"DISCRI", "ANULACAO DA ARRECADACAO"}}))));
     linha(c, maio(12, mais(arrec(2), cre("411200000", 99.99))));
-    linha(c, maio(13, mais(arrec(5, "1.1.1.2.04.10"),
-                           mais(deb("621300000", 12.34), {{"EVENTO", "15.R.001"}, {"DISCRI", "DEDUCAO FUNDEB 9510"}}))));
+    linha(c,
+          maio(13,
+               mais(arrec(5, "1.1.1.2.04.10"),
+                    mais(deb("621300000", 12.34), {{"EVENTO", "15.R.001"}, {"DISCRI", "DEDUCAO FUNDEB 9510"}}))));
     linha(c, maio(14, mais(arrec(1), mais(deb("621100000", 0.05), {{"IE", 2}, {"RECEIT", QVariant()}}))));
     // decoys: another entity, another month
     linha(c, mais(maio(15, mais(arrec(2), cre("411200000", 5))), {{"UG", 2}}));
@@ -1236,7 +1412,7 @@ INSERT INTO CONPLA_TCE (BALCO, NOME, IDENTIFICADOR_SUP_FINAN, ESPECIFIC) VALUES 
     const auto dezembro = [](int seq, const QVariantMap &campos) {
         return mais(maio(seq, campos), {{"DATAE", QDate(2024, 12, 31)}, {"IE", 30}, {"EVTCE", "900"}});
     };
-    const QVariantMap banco{{"CONTA", 10}, {"BANCO", "001"}, {"AGENCIA", "1234"}, {"CONTA_XML", "12345"},
+    const QVariantMap banco{{"CONTA", 10},        {"BANCO", "001"}, {"AGENCIA", "1234"}, {"CONTA_XML", "12345"},
                             {"DVCONTA_XML", "6"}, {"NDOC", "ENC1"}, {"VINGRUPO", "001"}};
     const QVariantMap despesa{{"CODIF", 7},           {"CDFUNCAO", "04"},     {"CDSUBFUNCAO", "122"},
                               {"CDPROGRAMA", "0002"}, {"CDPROJATIV", "2003"}, {"CDCATEC", "3.3.90.39.00"},
@@ -1246,12 +1422,13 @@ INSERT INTO CONPLA_TCE (BALCO, NOME, IDENTIFICADOR_SUP_FINAN, ESPECIFIC) VALUES 
     linha(c, dezembro(601, mais(cre("111110200", 50), banco)));
     linha(c, dezembro(601, mais(deb("111110200", 150), banco)));
     // the origin code, else the line's own code followed by 00
-    linha(c, dezembro(602, mais(deb("621200100", 200), {{"FICHA_REC", 5}, {"CODRE", "11120410"}, {"VINGRUPO", "001"}})));
+    linha(c,
+          dezembro(602, mais(deb("621200100", 200), {{"FICHA_REC", 5}, {"CODRE", "11120410"}, {"VINGRUPO", "001"}})));
     linha(c, dezembro(602, mais(deb("621200100", 20), {{"FICHA_REC", 1}, {"CODRE", "11125001"}, {"VINGRUPO", "001"}})));
-    linha(c, dezembro(603, deb("351120100", 75)));                                  // no ESPECIFIC code: type 0
+    linha(c, dezembro(603, deb("351120100", 75)));                                         // no ESPECIFIC code: type 0
     linha(c, dezembro(604, mais(mais(cre("632100100", 300), despesa), {{"PKEMP", 300}}))); // layout 7
-    linha(c, dezembro(605, mais(mais(cre("622130500", 80), despesa), {{"PKEMP", 200}}))); // layout 4
-    linha(c, dezembro(606, deb("999000000", 10)));                                  // a type outside 1 to 7
+    linha(c, dezembro(605, mais(mais(cre("622130500", 80), despesa), {{"PKEMP", 200}})));  // layout 4
+    linha(c, dezembro(606, deb("999000000", 10)));                                         // a type outside 1 to 7
     // not closing lines of December
     linha(c, mais(dezembro(607, deb("351120100", 1)), {{"EVTCE", QVariant()}}));
     linha(c, mais(dezembro(608, deb("351120100", 1)), {{"EVTCE", ""}}));
@@ -1276,22 +1453,39 @@ INSERT INTO CONPLA_TCE (BALCO, NOME, IDENTIFICADOR_SUP_FINAN, ESPECIFIC) VALUES 
 TEST_F(PartidaPass, ExpenseAndConsignmentPartidasAsWritten)
 {
     auto &c = fx.conn();
-    const QVariantMap dotacao{{"CDFUNCAO", "04"},     {"CDSUBFUNCAO", "122"}, {"CDPROGRAMA", "0002"},
+    const QVariantMap dotacao{{"CDFUNCAO", "04"},     {"CDSUBFUNCAO", "122"},      {"CDPROGRAMA", "0002"},
                               {"CDPROJATIV", "2003"}, {"CDCATEC", "3.3.90.39.00"}, {"VINGRUPO", "001"},
                               {"CODLO", "010201"},    {"VINCODIGO", "0110"}};
     linha(c, maio(701, mais(mais(mais(deb("622110000", 500), emp(200)), dotacao), {{"EVTCE", "4"}})));
-    linha(c, maio(702, mais(mais(mais(deb("622130100", 80.5), emp(200)), dotacao),
-                            {{"EVTCE", "4"}, {"DISCRI", "ANULACAO DO EMPENHO"}})));
+    linha(c,
+          maio(702,
+               mais(mais(mais(deb("622130100", 80.5), emp(200)), dotacao),
+                    {{"EVTCE", "4"}, {"DISCRI", "ANULACAO DO EMPENHO"}})));
     linha(c, maio(703, mais(deb("342400000", 10), {{"EVENTO", "3.R.073"}, {"ISF", "F"}})));
     linha(c, maio(703, mais(deb("342400000", 20.25), {{"EVENTO", "3.R.073"}})));
     linha(c, maio(703, mais(cre("211420000", 30.25), {{"EVENTO", "3.R.073"}, {"CODIF", 99}})));
-    linha(c, maio(704, mais(cre("531100000", 12),
-                            {{"IE", 2}, {"EVENTO", "4.R.40"}, {"NDOC", "16"}, {"ANO_DOC", "2023"}, {"CDFUNCAO", "04"},
-                             {"CDSUBFUNCAO", "122"}, {"CDCATEC", "3.3.90.39"}, {"VINGRUPO", "001"}})));
+    linha(c,
+          maio(704,
+               mais(cre("531100000", 12),
+                    {{"IE", 2},
+                     {"EVENTO", "4.R.40"},
+                     {"NDOC", "16"},
+                     {"ANO_DOC", "2023"},
+                     {"CDFUNCAO", "04"},
+                     {"CDSUBFUNCAO", "122"},
+                     {"CDCATEC", "3.3.90.39"},
+                     {"VINGRUPO", "001"}})));
     linha(c, maio(705, mais(deb("218810100", 7), {{"EVENTO", "3.R.055B"}, {"DISCRI", "ANULACAO"}, {"CODIF", 7}})));
-    linha(c, maio(706, mais(mais(cre("111110100", 300), resto(300)),
-                            {{"DISCRI", "PAGAMENTO"}, {"CONTA", 10}, {"BANCO", "001"}, {"AGENCIA", "1234"},
-                             {"CONTA_XML", "12345"}, {"DVCONTA_XML", "6"}, {"NDOC", "OP77"}})));
+    linha(c,
+          maio(706,
+               mais(mais(cre("111110100", 300), resto(300)),
+                    {{"DISCRI", "PAGAMENTO"},
+                     {"CONTA", 10},
+                     {"BANCO", "001"},
+                     {"AGENCIA", "1234"},
+                     {"CONTA_XML", "12345"},
+                     {"DVCONTA_XML", "6"},
+                     {"NDOC", "OP77"}})));
     linha(c, maio(707, mais(deb("821110000", 40), {{"IE", 2}, {"EVTCE", "369"}, {"VINGRUPO", "002"}})));
     linha(c, maio(707, mais(deb("821110000", 2.5), {{"IE", 2}, {"EVTCE", "369"}, {"VINGRUPO", "002"}})));
 
