@@ -294,6 +294,7 @@ int main(int argc, char **argv)
     };
     std::printf("largest query's raw result: %lld KiB (its rows times the client's row message)\n",
                 static_cast<long long>(maiorBruto / 1024));
+    std::printf("(the fetch keeps no row: its peak is the engine's own working memory, which every step shares)\n");
     std::printf("largest query: %lld rows; files: Lancamento.xml %lld KiB, Partida.xml %lld KiB\n",
                 static_cast<long long>(maiorConsulta), static_cast<long long>(tam("Lancamento.xml")),
                 static_cast<long long>(tam("Partida.xml")));
