@@ -470,7 +470,9 @@ void TFrmPrincipalCorvane::abreJanelaTarefa(const FabricaJanela &fabrica)
     sub->installEventFilter(this);
     w->installEventFilter(this);
     // a task window that frees itself takes its frame along
-    connect(w, &QObject::destroyed, this, [this, s = QPointer<QMdiSubWindow>(sub)] {
+    // (held as a plain object: when the frame itself is going, it is no
+    // longer a sub-window by the time its child's signal comes)
+    connect(w, &QObject::destroyed, this, [this, s = QPointer<QObject>(sub)] {
         if (s)
             s->deleteLater();
     });

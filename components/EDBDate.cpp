@@ -1015,11 +1015,12 @@ bool TFrmDBDateEdCal::eventFilter(QObject *obj, QEvent *e)
             return true;
         }
     }
-    if (obj == PanMonth || obj == StrGrid->viewport()) {
+    if ((obj == PanMonth || obj == StrGrid->viewport())
+        && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove)) {
         auto *me = static_cast<QMouseEvent *>(e);
         if (e->type() == QEvent::MouseButtonPress)
             FLast = me->position().toPoint();
-        else if (e->type() == QEvent::MouseMove && (me->buttons() & Qt::LeftButton))
+        else if (me->buttons() & Qt::LeftButton)
             move(pos() + (me->position().toPoint() - FLast));
     }
     return QWidget::eventFilter(obj, e);
