@@ -4,6 +4,7 @@
 #include "shell/uAppException.h"
 
 #include "platform/Fonts.h"
+#include "platform/Paths.h"
 #include "platform/TermSignal.h"
 
 #include <QPointer>
@@ -11,6 +12,7 @@
 int main(int argc, char **argv)
 {
     TApplication app(argc, argv);
+    plat::useUtf8FileNames();
     plat::registerWindowsFonts();
     int codigo = 0;
     QPointer<TFrmPrincipalCorvane> principal;

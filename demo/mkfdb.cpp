@@ -3,6 +3,7 @@
 #include "platform/DbError.h"
 #include "platform/FbConnection.h"
 #include "platform/FbScript.h"
+#include "platform/Paths.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -11,6 +12,7 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    plat::useUtf8FileNames();
     const QStringList args = app.arguments();
     if (args.size() < 3) {
         std::fprintf(stderr, "usage: mkfdb <database> <charset> <script>...\n");

@@ -5,6 +5,12 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <clocale>
+#include <cstring>
+#ifndef Q_OS_WIN
+#include <langinfo.h>
+#endif
+
 #ifndef CORVANE_VERSION
 #define CORVANE_VERSION "0.0.0"
 #endif
@@ -56,4 +62,15 @@ QString appDataFolder()
 QString programVersion() { return QStringLiteral(CORVANE_VERSION); }
 
 QString nativeSeparator() { return QString(QDir::separator()); }
+
+void useUtf8FileNames()
+{
+#ifndef Q_OS_WIN
+    const char *conjunto = nl_langinfo(CODESET);
+    if (conjunto && (std::strcmp(conjunto, "UTF-8") == 0 || std::strcmp(conjunto, "utf8") == 0))
+        return;
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8"))
+        std::setlocale(LC_CTYPE, "en_US.UTF-8");
+#endif
+}
 }

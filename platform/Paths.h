@@ -16,4 +16,10 @@ QString appDataFolder();
 QString programVersion();
 // The platform's directory separator as text.
 QString nativeSeparator();
+// Qt names files in UTF-8 whatever the locale says, while the database
+// client converts a file name through the locale's character set: under a
+// locale without UTF-8 (C, POSIX) a folder with accents would not open.
+// Makes the character set of the C library UTF-8 too, when it is not; call
+// it after the application object (which reads the locale) exists.
+void useUtf8FileNames();
 }

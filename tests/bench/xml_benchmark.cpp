@@ -29,6 +29,7 @@
 #include "platform/FbDataset.h"
 #include "platform/FbScript.h"
 #include "platform/FbStatus.h"
+#include "platform/Paths.h"
 #include "platform/Regional.h"
 #include "support/FixtureDb.h"
 #include "support/GeracaoDb.h"
@@ -162,6 +163,7 @@ int main(int argc, char **argv)
     QTemporaryDir lock;
     qputenv("FIREBIRD_LOCK", lock.path().toLocal8Bit());
     QApplication app(argc, argv);
+    plat::useUtf8FileNames();
     const int copias = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 470;
     const int rodadas = std::max(2, argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 5);
     plat::setRegional(plat::Regional::portuguese());

@@ -1,5 +1,6 @@
 // One main for every test program: a headless QApplication, and a lock
 // folder of the test's own for the embedded database engine.
+#include "platform/Paths.h"
 #include "support/AplicacaoDeTeste.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
         qputenv("FIREBIRD_LOCK", lockDir.path().toLocal8Bit());
     const std::unique_ptr<QApplication> app(criaAplicacaoDeTeste ? criaAplicacaoDeTeste(argc, argv)
                                                                  : new QApplication(argc, argv));
+    plat::useUtf8FileNames();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
