@@ -106,9 +106,6 @@ void Zera(QProgressBar *b)
     b->setRange(0, 1);
     b->setValue(0);
 }
-} // namespace
-
-namespace {
 
 void Protegido(const std::function<void()> &f)
 {
@@ -132,6 +129,7 @@ TfrmGeraArquivoXML::TfrmGeraArquivoXML(TdmGeraArqXML &geracao, QWidget *parent) 
     setWindowTitle(QStringLiteral("Gera Arquivo XML"));
     frmGeraArquivoXML = this;
 
+    // In the order of EstadoArquivo.
     imagens_ = {Bandeira(Qt::red), Bandeira(QColor(0, 160, 0)), Engrenagem(), Bandeira(Qt::white)};
 
     // Month and mode.
@@ -237,13 +235,14 @@ TfrmGeraArquivoXML::TfrmGeraArquivoXML(TdmGeraArqXML &geracao, QWidget *parent) 
     lstStatus->setIconSize(QSize(16, 16));
 
     auto *legenda = new QHBoxLayout;
-    const std::pair<int, const char *> itens[4] = {{GeradoComSucesso, "Gerado com Sucesso"},
-                                                   {DadosIncorretos, "Dados incorretos no arquivo"},
-                                                   {SendoPreenchido, "Sendo Preenchido"},
-                                                   {NenhumaInformacao, "Nenhuma Informação Encontrada"}};
+    using E = EstadoArquivo;
+    const std::pair<E, const char *> itens[4] = {{E::GeradoComSucesso, "Gerado com Sucesso"},
+                                                 {E::DadosIncorretos, "Dados incorretos no arquivo"},
+                                                 {E::SendoPreenchido, "Sendo Preenchido"},
+                                                 {E::NenhumaInformacao, "Nenhuma Informação Encontrada"}};
     for (const auto &[indice, texto] : itens) {
         auto *img = new QLabel(tsGerador);
-        img->setPixmap(imagens_.at(indice).pixmap(16, 16));
+        img->setPixmap(ImagemEstado(indice).pixmap(16, 16));
         legenda->addWidget(img);
         legenda->addWidget(new QLabel(QString::fromUtf8(texto), tsGerador));
         legenda->addSpacing(16);
@@ -576,7 +575,7 @@ void TfrmGeraArquivoXML::StatusArquivo(const TStatusArquivo &status)
     if (status.estado == EstadoArquivo::SendoPreenchido) {
         auto *item = new QTreeWidgetItem(lstStatus);
         item->setText(0, status.arquivo);
-        item->setIcon(0, ImagemEstado(SendoPreenchido));
+        item->setIcon(0, ImagemEstado(EstadoArquivo::SendoPreenchido));
         linhaAtual_ = item;
         lstStatus->scrollToItem(item);
         const QPointer<TfrmGeraArquivoXML> eu(this);
@@ -594,7 +593,7 @@ void TfrmGeraArquivoXML::StatusArquivo(const TStatusArquivo &status)
         linhaAtual_->setText(3, status.tamanho);
         linhaAtual_->setText(4, status.caminho);
     }
-    linhaAtual_->setIcon(0, ImagemEstado(int(status.estado)));
+    linhaAtual_->setIcon(0, ImagemEstado(status.estado));
 }
 
 void TfrmGeraArquivoXML::FimGeracao()

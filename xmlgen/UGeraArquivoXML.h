@@ -64,9 +64,8 @@ public:
     explicit TfrmGeraArquivoXML(TdmGeraArqXML &geracao, QWidget *parent = nullptr);
     ~TfrmGeraArquivoXML() override;
 
-    // Indexes of the state images of `lstStatus`.
-    enum Estado { DadosIncorretos = 0, GeradoComSucesso = 1, SendoPreenchido = 2, NenhumaInformacao = 3 };
-    const QIcon &ImagemEstado(int indice) const { return imagens_.at(indice); }
+    // The state image of a row of `lstStatus`.
+    const QIcon &ImagemEstado(EstadoArquivo estado) const { return imagens_.at(int(estado)); }
 
     // Handlers.
     void FormShow();

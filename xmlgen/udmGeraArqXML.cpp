@@ -226,12 +226,8 @@ void TdmGeraArqXML::ESCREVE_ESTATUS_XML(const QString &ARQ, EstadoArquivo CONDIC
     status.estado = CONDICAO;
     status.arquivo = ARQ;
 
-    if (CONDICAO == EstadoArquivo::SendoPreenchido) {
-        if (observador_)
-            observador_->StatusArquivo(status);
-        return;
-    }
-    if (CONDICAO == EstadoArquivo::NenhumaInformacao) {
+    // A new row, or nothing found: no file to look at.
+    if (CONDICAO == EstadoArquivo::SendoPreenchido || CONDICAO == EstadoArquivo::NenhumaInformacao) {
         if (observador_)
             observador_->StatusArquivo(status);
         return;

@@ -350,7 +350,7 @@ TEST_F(Geracao, RefusedRequestShowsTheErrorsPage)
 TEST_F(Geracao, StatusRowStates)
 {
     dm.PastaSaida = pasta;
-    auto estado = [&](QTreeWidgetItem *it, int i) {
+    auto estado = [&](QTreeWidgetItem *it, EstadoArquivo i) {
         return it->icon(0).cacheKey() == janela->ImagemEstado(i).cacheKey();
     };
 
@@ -358,7 +358,7 @@ TEST_F(Geracao, StatusRowStates)
     ASSERT_EQ(tela->lstStatus->topLevelItemCount(), 1);
     QTreeWidgetItem *linha = tela->lstStatus->topLevelItem(0);
     EXPECT_EQ(linha->text(0), QStringLiteral("Lancamento"));
-    EXPECT_TRUE(estado(linha, TfrmGeraArquivoXML::SendoPreenchido));
+    EXPECT_TRUE(estado(linha, EstadoArquivo::SendoPreenchido));
     EXPECT_EQ(dm.CaminhoSaida, pasta + QStringLiteral("Lancamento"));
 
     // A saved file: line count, date, size, path, success.
@@ -374,13 +374,13 @@ TEST_F(Geracao, StatusRowStates)
     EXPECT_EQ(linha->text(2), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     EXPECT_EQ(linha->text(3), QStringLiteral("1205,63 Kb"));
     EXPECT_EQ(linha->text(4), pasta + QStringLiteral("Lancamento.xml"));
-    EXPECT_TRUE(estado(linha, TfrmGeraArquivoXML::GeradoComSucesso));
+    EXPECT_TRUE(estado(linha, EstadoArquivo::GeradoComSucesso));
 
     // Nothing found: only the image changes.
     dm.ESCREVE_ESTATUS_XML(QStringLiteral("Partida"), EstadoArquivo::SendoPreenchido);
     QTreeWidgetItem *segunda = tela->lstStatus->topLevelItem(1);
     dm.ESCREVE_ESTATUS_XML(QStringLiteral("Partida.xml"), EstadoArquivo::NenhumaInformacao);
-    EXPECT_TRUE(estado(segunda, TfrmGeraArquivoXML::NenhumaInformacao));
+    EXPECT_TRUE(estado(segunda, EstadoArquivo::NenhumaInformacao));
     EXPECT_TRUE(segunda->text(1).isEmpty());
 
     // An empty file counts no line: nothing found as well.
@@ -388,7 +388,7 @@ TEST_F(Geracao, StatusRowStates)
     QFile(pasta + QStringLiteral("Vazio.xml")).open(QIODevice::WriteOnly);
     dm.ESCREVE_ESTATUS_XML(QStringLiteral("Vazio.xml"), EstadoArquivo::GeradoComSucesso);
     QTreeWidgetItem *terceira = tela->lstStatus->topLevelItem(2);
-    EXPECT_TRUE(estado(terceira, TfrmGeraArquivoXML::NenhumaInformacao));
+    EXPECT_TRUE(estado(terceira, EstadoArquivo::NenhumaInformacao));
     EXPECT_TRUE(terceira->text(1).isEmpty());
     EXPECT_EQ(tela->lstStatus->topLevelItemCount(), 3);
 }
@@ -437,7 +437,7 @@ protected:
     }
     void TearDown() override { delete janela.data(); }
 
-    bool Estado(int linha, int estado) const
+    bool Estado(int linha, EstadoArquivo estado) const
     {
         return tela->lstStatus->topLevelItem(linha)->icon(0).cacheKey() == janela->ImagemEstado(estado).cacheKey();
     }
@@ -476,10 +476,10 @@ TEST_F(Execucao, NormalRunFillsBothRows)
     EXPECT_EQ(Texto(0, 2), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     EXPECT_EQ(Texto(0, 3), TamanhoEmKb(QFileInfo(pasta + "Lancamento.xml").size()));
     EXPECT_EQ(Texto(0, 4), pasta + QStringLiteral("Lancamento.xml"));
-    EXPECT_TRUE(Estado(0, TfrmGeraArquivoXML::GeradoComSucesso));
+    EXPECT_TRUE(Estado(0, EstadoArquivo::GeradoComSucesso));
     EXPECT_EQ(Texto(1, 0), QStringLiteral("Partida"));
     EXPECT_EQ(Texto(1, 4), pasta + QStringLiteral("Partida.xml"));
-    EXPECT_TRUE(Estado(1, TfrmGeraArquivoXML::GeradoComSucesso));
+    EXPECT_TRUE(Estado(1, EstadoArquivo::GeradoComSucesso));
 }
 
 TEST_F(Execucao, RunFolderGetsItsSeparator)
@@ -500,11 +500,11 @@ TEST_F(Execucao, EmptyMonthMarksLancamentoAsNothingFound)
     EXPECT_EQ(tela->lblArq->text(), QStringLiteral("ARQUIVOS GERADOS."));
     EXPECT_EQ(Conteudo(pasta + "Lancamento.xml"), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<lista/>\n"));
     ASSERT_EQ(tela->lstStatus->topLevelItemCount(), 2);
-    EXPECT_TRUE(Estado(0, TfrmGeraArquivoXML::NenhumaInformacao));
+    EXPECT_TRUE(Estado(0, EstadoArquivo::NenhumaInformacao));
     for (int c = 1; c <= 4; ++c)
         EXPECT_TRUE(Texto(0, c).isEmpty());
     // Partida's root alone still counts as a saved file.
-    EXPECT_TRUE(Estado(1, TfrmGeraArquivoXML::GeradoComSucesso));
+    EXPECT_TRUE(Estado(1, EstadoArquivo::GeradoComSucesso));
     EXPECT_EQ(Texto(1, 1), QStringLiteral("2"));
 }
 
@@ -535,7 +535,7 @@ TEST_F(Execucao, FailureMidPassKeepsTheOldFiles)
     EXPECT_EQ(Arquivos(pasta), (QStringList{"Lancamento.xml", "Partida.xml"}));
     // The Partida pass did not run; the Lancamento row stays being filled.
     ASSERT_EQ(tela->lstStatus->topLevelItemCount(), 1);
-    EXPECT_TRUE(Estado(0, TfrmGeraArquivoXML::SendoPreenchido));
+    EXPECT_TRUE(Estado(0, EstadoArquivo::SendoPreenchido));
     EXPECT_GE(tela->GParte->value(), 1);
 }
 
@@ -551,8 +551,8 @@ TEST_F(Execucao, PartidaThatCannotBeReplacedIsNamedInTheError)
     EXPECT_TRUE(QFileInfo(pasta + "Partida.xml").isDir());
     EXPECT_EQ(Arquivos(pasta), QStringList{"Lancamento.xml"});
     ASSERT_EQ(tela->lstStatus->topLevelItemCount(), 2);
-    EXPECT_TRUE(Estado(0, TfrmGeraArquivoXML::GeradoComSucesso));
-    EXPECT_TRUE(Estado(1, TfrmGeraArquivoXML::SendoPreenchido));
+    EXPECT_TRUE(Estado(0, EstadoArquivo::GeradoComSucesso));
+    EXPECT_TRUE(Estado(1, EstadoArquivo::SendoPreenchido));
 }
 
 TEST_F(Execucao, FullDiskEndsTheRunInErrorAndKeepsTheOldFile)
@@ -589,7 +589,7 @@ TEST_F(Execucao, FullDiskEndsTheRunInErrorAndKeepsTheOldFile)
     EXPECT_EQ(tela->lblArq->text(), QStringLiteral("ATENÇÃO: OCORREU ERRO AO GERAR O ARQUIVO: Gerando Lancamento.xml"));
     // Only the failed pass's row was added, and it stays being filled.
     ASSERT_EQ(tela->lstStatus->topLevelItemCount(), linhas + 1);
-    EXPECT_TRUE(Estado(linhas, TfrmGeraArquivoXML::SendoPreenchido));
+    EXPECT_TRUE(Estado(linhas, EstadoArquivo::SendoPreenchido));
     EXPECT_EQ(Conteudo(pasta + "Lancamento.xml"), QByteArray("old Lancamento.xml\n"));
     EXPECT_EQ(Conteudo(pasta + "Partida.xml"), QByteArray("old Partida.xml\n"));
     EXPECT_EQ(Arquivos(pasta), (QStringList{"Lancamento.xml", "Partida.xml"}));
