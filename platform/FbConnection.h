@@ -23,6 +23,10 @@ class FbClient;
 // front (a one-letter prefix is a Windows drive).
 bool isEmbeddedDatabase(const QString &database);
 
+// The page cache for the accounting database: a month's journal read from
+// memory on every one of a run's scans.
+constexpr qint64 kJournalCacheBytes = qint64(128) << 20;
+
 // A connection to one Firebird database: the parameters a handler may set
 // before each connect, read-committed + wait transactions, dialect 3.
 class FbConnection {
@@ -47,9 +51,10 @@ public:
     // lc_ctype of the attachment; empty means NONE.
     void setCharSet(const QString &cs) { charSet_ = cs; }
     const QString &charSet() const { return charSet_; }
-    // The page cache asked for when the engine runs in-process (128 MiB
-    // unless set; 0 leaves the engine's default). It takes effect when the
-    // database is opened by its first attachment.
+    // The page cache asked for when the engine runs in-process (0, the
+    // default, leaves the engine's own). It takes effect when the database
+    // is opened by its first attachment, and costs its memory on every such
+    // opening: only for a database read at length.
     void setEmbeddedCacheBytes(qint64 bytes) { embeddedCacheBytes_ = bytes; }
 
     // Runs on every connect, before the parameters are read; it may change
@@ -101,7 +106,7 @@ private:
 
     QString name_;
     QString vendorLib_, database_, user_, password_, role_, charSet_;
-    qint64 embeddedCacheBytes_ = qint64(128) << 20;
+    qint64 embeddedCacheBytes_ = 0;
     std::function<void(FbConnection &)> beforeConnect_;
     FbClient *client_ = nullptr;
     Firebird::IAttachment *att_ = nullptr;

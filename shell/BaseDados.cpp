@@ -41,6 +41,9 @@ Tdm::Tdm(QObject *owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("dm"));
     Conexao.setBeforeConnect([this](plat::FbConnection &c) { ConexaoBeforeConnect(c); });
+    // The chart of accounts is opened for each of its queries and is small:
+    // it keeps the engine's default cache.
+    Conexao.setEmbeddedCacheBytes(plat::kJournalCacheBytes);
     ConexaoPCASP.setBeforeConnect([this](plat::FbConnection &c) { ConexaoPCASPBeforeConnect(c); });
     qrCliente.setCommandText(QStringLiteral("SELECT * FROM CADCLI"));
     setReconectaConexao([this] {

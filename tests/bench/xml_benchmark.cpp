@@ -126,8 +126,9 @@ qint64 busca(plat::FbConnection &c, const QString &sql, qint64 *bytes = nullptr)
     return n;
 }
 
-// The program's own page cache, and the engine's default (0).
-constexpr qint64 kCacheDoPrograma = qint64(128) << 20;
+// The program's page cache for the accounting database, and the engine's
+// default (0).
+constexpr qint64 kCacheDoPrograma = plat::kJournalCacheBytes;
 
 struct Passo {
     const char *nome;

@@ -441,6 +441,7 @@ TEST(FbConnectionString, EmbeddedOnlyWithoutAServer)
 TEST_F(FbData, InProcessAttachmentGetsA128MiBPageCache)
 {
     conn.disconnect();
+    conn.setEmbeddedCacheBytes(kJournalCacheBytes);
     conn.connect();
     FbStatus st(FbClient::get(QString()));
     const unsigned char pedido[] = {isc_info_num_buffers, isc_info_end};
