@@ -1,5 +1,7 @@
 #include "platform/Cp1252.h"
 
+#include <QStringDecoder>
+
 namespace plat {
 namespace {
 // 0x80..0x9F; 0 marks the five unassigned bytes, which decode as themselves.
@@ -53,4 +55,11 @@ QByteArray toCp1252(const QString &s)
 }
 
 bool inCp1252(QChar c) { return encode(c.unicode()) >= 0; }
+
+QString fromUtf8OrCp1252(const QByteArray &b)
+{
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8(b);
+    return utf8.hasError() ? fromCp1252(b) : text;
+}
 }

@@ -7,7 +7,6 @@
 
 #include <QHash>
 #include <QMutex>
-#include <QStringDecoder>
 #include <dlfcn.h>
 #include <memory>
 
@@ -72,11 +71,7 @@ DbError FbClient::toError(Firebird::IStatus *status) const
     // and the database's own texts are CP1252); what is valid UTF-8 came from
     // the client library itself (file names). The client writes continuation
     // lines as "\n-"; the message shown to the user has plain lines.
-    const QByteArray bytes(buf);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = fromCp1252(bytes);
+    QString text = fromUtf8OrCp1252(QByteArray(buf));
     text.replace(QLatin1String("\n-"), QLatin1String("\n"));
     const intptr_t *v = status->getErrors();
     long code = 0;

@@ -34,8 +34,6 @@ public:
             p_->release();
         p_ = p;
     }
-    // Gives the reference up without letting it go.
-    T *take() { return std::exchange(p_, nullptr); }
     void ended(const FbStatus &st)
     {
         if (!st.failed())

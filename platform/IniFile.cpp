@@ -3,27 +3,10 @@
 #include "platform/Cp1252.h"
 
 #include <QFile>
-#include <QStringDecoder>
 #include <QStringList>
-#include <algorithm>
-#include <optional>
 
 namespace plat {
 namespace {
-// Text beyond ASCII whose bytes are all valid UTF-8: what editors write
-// without a byte order mark. CP1252 text with accents practically never
-// passes, since its accented letters stand alone. Empty when it is not.
-std::optional<QString> utf8WithoutMark(const QByteArray &all)
-{
-    if (std::all_of(all.cbegin(), all.cend(), [](char c) { return uchar(c) < 0x80; }))
-        return std::nullopt;
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8(all);
-    if (utf8.hasError())
-        return std::nullopt;
-    return text;
-}
-
 // The file's lines: UTF-8 / UTF-16 when the file starts with their byte
 // order mark (which is not part of the first line), UTF-8 when its bytes
 // are UTF-8 beyond ASCII, CP1252 otherwise.
@@ -35,10 +18,8 @@ QStringList readLines(QFile &f)
         text = QString::fromUtf8(all.mid(3));
     else if (all.startsWith("\xFF\xFE"))
         text = QString::fromUtf16(reinterpret_cast<const char16_t *>(all.constData() + 2), (all.size() - 2) / 2);
-    else if (const std::optional<QString> utf8 = utf8WithoutMark(all))
-        text = *utf8;
     else
-        text = fromCp1252(all);
+        text = fromUtf8OrCp1252(all);
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString &l : lines)
         if (l.endsWith(QLatin1Char('\r')))

@@ -19,7 +19,7 @@ stop_own() {
   if [ -f "$state/pid" ]; then
     pid=$(cat "$state/pid")
     # only while that process is still the server this script started
-    if [ -r "/proc/$pid/environ" ] && tr '\0' '\n' < "/proc/$pid/environ" | grep -qx "FIREBIRD=$state/root"; then
+    if [ -r "/proc/$pid/environ" ] && grep -qzx "FIREBIRD=$state/root" "/proc/$pid/environ"; then
       kill "$pid" 2>/dev/null || true
       for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     fi
@@ -49,6 +49,7 @@ start)
   {
     cat "$fbroot/firebird.conf"
     echo "RemoteServicePort = $port"
+    echo "RemoteBindAddress = 127.0.0.1"
     echo "SecurityDatabase = $state/security3.fdb"
   } > "$state/root/firebird.conf"
   export FIREBIRD="$state/root" FIREBIRD_LOCK="$state/lock"
