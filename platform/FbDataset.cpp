@@ -155,20 +155,18 @@ void FbDataset::esvazia()
 
 void FbDataset::open(const QString &sql, const QVariantList &params)
 {
-    esvazia();
     sql_ = sql;
-    params_ = params;
-    struct Esquece {
-        QVariantList &p;
-        ~Esquece() { p.clear(); }
-    } esquece{params_};
-    open();
+    abre(params);
 }
 
 void FbDataset::open()
 {
-    if (active_)
-        return;
+    if (!active_)
+        abre({});
+}
+
+void FbDataset::abre(const QVariantList &params)
+{
     // The buffers of the last result are kept for this one: a pass opens
     // query after query on one dataset, and growing them anew each time
     // costs fresh pages every time.
@@ -202,7 +200,7 @@ void FbDataset::open()
             nulloff[i] = out->getNullOffset(&st, i);
             st.check();
         }
-        FbParams in(c, att, tra, stmt.get(), params_);
+        FbParams in(c, att, tra, stmt.get(), params);
         const unsigned kind = stmt->getType(&st);
         st.check();
         if (kind != isc_info_sql_stmt_select && kind != isc_info_sql_stmt_select_for_upd) {

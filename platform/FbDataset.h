@@ -82,6 +82,8 @@ public:
 private:
     // Ends the result but keeps its buffers for the next one.
     void esvazia();
+    // Runs the command text with these values bound to its '?' markers.
+    void abre(const QVariantList &params);
     friend class FbField;
     friend class FbCursorReader;
     void requireActive() const;
@@ -90,7 +92,6 @@ private:
     FbConnection &conn_;
     QString name_;
     QString sql_;
-    QVariantList params_;
     bool active_ = false;
     int row_ = 0;
     std::vector<Column> cols_;
