@@ -163,6 +163,32 @@ namespace {
 const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
                               isc_tpb_wait};
 
+QByteArray tpbFor(const TransactionOptions &o)
+{
+    QByteArray tpb;
+    tpb += char(isc_tpb_version3);
+    tpb += char(o.readOnly ? isc_tpb_read : isc_tpb_write);
+    if (o.isolation == TransactionOptions::Isolation::Snapshot) {
+        tpb += char(isc_tpb_concurrency);
+    } else {
+        tpb += char(isc_tpb_read_committed);
+        tpb += char(isc_tpb_rec_version);
+    }
+    if (o.lockTimeoutSeconds == 0) {
+        tpb += char(isc_tpb_nowait);
+    } else {
+        tpb += char(isc_tpb_wait);
+        if (o.lockTimeoutSeconds > 0) {
+            const quint32 s = quint32(o.lockTimeoutSeconds);
+            tpb += char(isc_tpb_lock_timeout);
+            tpb += char(4);
+            for (int i = 0; i < 4; ++i) // little-endian, as the engine reads it
+                tpb += char((s >> (8 * i)) & 0xFF);
+        }
+    }
+    return tpb;
+}
+
 void commitOrThrow(FbConnection &conn, FbClient &c, FbRef<ITransaction> &t)
 {
     FbStatus st(c);
@@ -213,12 +239,21 @@ void FbConnection::endWork(ITransaction *tra, bool own, bool ok)
     t.ended(st);
 }
 
-void FbConnection::startTransaction()
+void FbConnection::startTransaction(const TransactionOptions &options)
 {
     if (explicitTra_)
         throw DbError(DbErrorKind::Server, QStringLiteral("A transaction is already active"));
-    bool own = false;
-    explicitTra_ = beginWork(own);
+    ensureConnected();
+    const QByteArray tpb = tpbFor(options);
+    FbStatus st(*client_);
+    ITransaction *t = att_->startTransaction(&st, unsigned(tpb.size()),
+                                             reinterpret_cast<const unsigned char *>(tpb.constData()));
+    if (st.failed()) {
+        const DbError e = client_->toError(st.get());
+        noteFailure(e);
+        throw e;
+    }
+    explicitTra_ = t;
 }
 
 void FbConnection::commit()

@@ -27,6 +27,20 @@ bool isEmbeddedDatabase(const QString &database);
 // memory on every one of a run's scans.
 constexpr qint64 kJournalCacheBytes = qint64(128) << 20;
 
+// How an explicit transaction reads and waits.
+struct TransactionOptions {
+    enum class Isolation {
+        ReadCommitted, // every statement sees what others committed before it
+        Snapshot,      // every statement sees the database as it was when the transaction began
+    };
+    Isolation isolation = Isolation::ReadCommitted;
+    bool readOnly = false;
+    // How long a statement waits for a row that another transaction holds
+    // before it fails with an update conflict: -1 waits without end, 0 not
+    // at all, n > 0 at most n seconds.
+    int lockTimeoutSeconds = -1;
+};
+
 // A connection to one Firebird database: the parameters a handler may set
 // before each connect, read-committed + wait transactions, dialect 3.
 class FbConnection {
@@ -80,8 +94,9 @@ public:
     // transaction is open. Returns the affected row count where known.
     int execute(const QString &sql, const QVariantList &params = {});
 
-    // An explicit transaction that execute() and datasets use until it ends.
-    void startTransaction();
+    // An explicit transaction that execute() and datasets use until it ends;
+    // without options, read committed, writable, waiting on locks.
+    void startTransaction(const TransactionOptions &options = {});
     void commit();
     void rollback() noexcept;
     bool inTransaction() const { return explicitTra_ != nullptr; }

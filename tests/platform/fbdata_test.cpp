@@ -8,6 +8,7 @@
 #include "platform/Regional.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <firebird/Interface.h>
 #include <gtest/gtest.h>
@@ -185,6 +186,45 @@ TEST_F(FbData, ExplicitTransactionRollsBack)
     ds.setCommandText(QStringLiteral("SELECT COUNT(*) N FROM T"));
     ds.open();
     EXPECT_EQ(ds.fieldByName(QStringLiteral("N")).asInteger(), 0);
+}
+
+TEST_F(FbData, TransactionOptionsIsolateWaitAndRefuseWrites)
+{
+    conn.execute(QStringLiteral("INSERT INTO T (ID, X) VALUES (1, 'a')"));
+    FbConnection other;
+    other.setDatabase(conn.database());
+    other.setUser(QStringLiteral("SYSDBA"));
+    FbDataset ds(conn, QStringLiteral("ds"));
+    const auto count = [&] {
+        ds.open(QStringLiteral("SELECT COUNT(*) N FROM T"));
+        return ds.fieldByName(QStringLiteral("N")).asInteger();
+    };
+
+    // a snapshot keeps the state it began with; read committed does not
+    TransactionOptions snapshot;
+    snapshot.isolation = TransactionOptions::Isolation::Snapshot;
+    snapshot.readOnly = true;
+    conn.startTransaction(snapshot);
+    EXPECT_EQ(count(), 1);
+    other.execute(QStringLiteral("INSERT INTO T (ID) VALUES (2)"));
+    EXPECT_EQ(count(), 1);
+    EXPECT_THROW(conn.execute(QStringLiteral("INSERT INTO T (ID) VALUES (3)")), DbError);
+    conn.rollback();
+    EXPECT_EQ(count(), 2);
+
+    // a row held by another transaction: waits its time, then fails
+    other.startTransaction();
+    other.execute(QStringLiteral("UPDATE T SET X = 'b' WHERE ID = 1"));
+    TransactionOptions espera;
+    espera.lockTimeoutSeconds = 2;
+    conn.startTransaction(espera);
+    QElapsedTimer t;
+    t.start();
+    EXPECT_THROW(conn.execute(QStringLiteral("UPDATE T SET X = 'c' WHERE ID = 1")), DbError);
+    EXPECT_GE(t.elapsed(), 1000); // the engine counts in whole-second ticks
+    EXPECT_LT(t.elapsed(), 10000);
+    conn.rollback();
+    other.rollback();
 }
 
 TEST_F(FbData, BeforeConnectRunsOnEveryConnect)
