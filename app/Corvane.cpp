@@ -16,8 +16,11 @@ bool IniciaAplicacao(QObject *owner, TModulos &modulos)
     dm = new Tdm(owner);
     dm->DataModuleCreate();
     DMImg = new TDMImg(owner);
-    modulos.dmGeraArqXML = new TdmGeraArqXML(dm->Conexao, owner);
+    modulos.dmGeraArqXML = new TdmGeraArqXML(dm->Conexao, &dm->qrCliente, owner);
     modulos.dm_Config = new Tdm_Config(dm->Conexao, owner);
+    // both tasks work on the accounting connection: no renumbering while
+    // a generation run reads it
+    modulos.dm_Config->setGeracaoEmCurso([g = modulos.dmGeraArqXML] { return g->EmExecucao(); });
     bool passou = false;
     try {
         passou = dm->VerificaVersaoBanco(true);

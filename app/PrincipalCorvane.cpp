@@ -6,6 +6,7 @@
 #include "shell/BaseDados.h"
 #include "shell/Funcoes.h"
 #include "shell/UConfig.h"
+#include "shell/uAppException.h"
 #include "xmlgen/UGeraArquivoXML.h"
 
 #include "platform/Color.h"
@@ -339,13 +340,15 @@ TFrmPrincipalCorvane::TFrmPrincipalCorvane(const TModulos &modulos, QWidget *own
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
 
     EvXPStyle1 = new TEvXPStyle(this);
+    EvXPStyle1->setObjectName(QStringLiteral("EvXPStyle1"));
     EvXPStyle1->SetSkipTag(99);
     EvFocusColor1 = new TEvFocusColor(this, false, TEvFocusColor::clMoneyGreen, 99);
+    EvFocusColor1->setObjectName(QStringLiteral("EvFocusColor1"));
     EvFocusColor1->SetFont(QFont(QStringLiteral("Tahoma"), 8));
 
-    connect(spSair, &QToolButton::clicked, this, [this] { spSairClick(); });
-    connect(btnGerar, &QToolButton::clicked, this, [this] { btnGerarClick(); });
-    connect(btnConfig, &QToolButton::clicked, this, [this] { btnConfigClick(); });
+    connect(spSair, &QToolButton::clicked, this, [this] { Protegido([this] { spSairClick(); }); });
+    connect(btnGerar, &QToolButton::clicked, this, [this] { Protegido([this] { btnGerarClick(); }); });
+    connect(btnConfig, &QToolButton::clicked, this, [this] { Protegido([this] { btnConfigClick(); }); });
 
     FormCreate();
 }
@@ -514,7 +517,7 @@ void TFrmPrincipalCorvane::showEvent(QShowEvent *e)
 {
     QMainWindow::showEvent(e);
     if (!e->spontaneous())
-        FormShow();
+        Protegido([this] { FormShow(); });
 }
 
 void TFrmPrincipalCorvane::resizeEvent(QResizeEvent *e)

@@ -60,6 +60,20 @@ public:
     // The task window showing (its widget), or null.
     QWidget *JanelaAtiva() const;
 
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *obj, QEvent *e) override;
+
+private:
+    void abreJanelaTarefa(const FabricaJanela &fabrica);
+    // Closes and destroys the visible task window; false when it refused
+    // to close (a generation run still going on).
+    bool fechaJanelaAtiva();
+    QMdiSubWindow *filhaAtiva() const;
+
     QWidget *painel2;
     QWidget *Panel14;
     QLabel *Image1;
@@ -82,20 +96,6 @@ public:
     // tagged 99 are left alone by both.
     TEvXPStyle *EvXPStyle1;
     TEvFocusColor *EvFocusColor1;
-
-protected:
-    void closeEvent(QCloseEvent *e) override;
-    void showEvent(QShowEvent *e) override;
-    void resizeEvent(QResizeEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
-    bool eventFilter(QObject *obj, QEvent *e) override;
-
-private:
-    void abreJanelaTarefa(const FabricaJanela &fabrica);
-    // Closes and destroys the visible task window; false when it refused
-    // to close (a generation run still going on).
-    bool fechaJanelaAtiva();
-    QMdiSubWindow *filhaAtiva() const;
 
     // True while the frame itself closes a task window (its buttons, or the
     // frame closing); a close the user asks of the task window otherwise

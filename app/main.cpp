@@ -1,6 +1,6 @@
 #include "app/Corvane.h"
 #include "app/PrincipalCorvane.h"
-#include "shell/BaseDados.h"
+#include "shell/ProgramEnd.h"
 #include "shell/uAppException.h"
 
 #include "platform/Fonts.h"
@@ -26,7 +26,9 @@ int main(int argc, char **argv)
             principal = new TFrmPrincipalCorvane(modulos);
             principal->setAttribute(Qt::WA_DeleteOnClose);
             principal->show();
-            codigo = app.exec();
+            // showing the window runs its first queries: the program may
+            // already be ending, and then no loop is to start
+            codigo = ProgramaEncerrado() ? *ProgramaEncerrado() : app.exec();
         }
     } catch (const ProgramEnd &fim) {
         codigo = fim.code;

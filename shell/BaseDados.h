@@ -1,21 +1,13 @@
 #pragma once
 #include "platform/FbConnection.h"
 #include "platform/FbDataset.h"
+#include "shell/ProgramEnd.h"
 
 #include <QObject>
 #include <QString>
 #include <memory>
 
 class IPCASP;
-
-// Thrown to end the program at once after one of the fatal start-up
-// messages; every catch-all on the way rethrows it. Before the event loop
-// runs main() catches it; inside the loop the application object leaves
-// the loop with its code. Once thrown, every later connection attempt of
-// the main data module throws it again without a message.
-struct ProgramEnd {
-    int code = 1;
-};
 
 // The main data module: the two database connections of the system, the
 // general-purpose dataset, the chart-of-accounts datasets and the client

@@ -3,7 +3,7 @@
 #include "platform/FbConnection.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
-#include "shell/BaseDados.h"
+#include "shell/ProgramEnd.h"
 #include "shell/uAppException.h"
 
 #include <QDir>

@@ -23,13 +23,14 @@ public:
     QString DESCRICAO() const;
 
     plat::FbDataset cdsLocGrupo;
+
+private:
+    void monta();
+
     QLabel *PnTitulo;
     QWidget *PnConf;
     QPushButton *btnok;
     QPushButton *btncancel;
-
-private:
-    void monta();
 };
 
 extern TFLocalizaEmpGrupo *FLocalizaEmpGrupo;

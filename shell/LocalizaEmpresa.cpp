@@ -3,6 +3,7 @@
 #include "platform/Color.h"
 #include "shell/BaseDados.h"
 #include "shell/UImg.h"
+#include "shell/uAppException.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -216,7 +217,7 @@ void TFrmPesquisa::showEvent(QShowEvent *e)
         const QRect f = frameGeometry();
         move(area.center() - QPoint(f.width() / 2, f.height() / 2));
     }
-    FormShow();
+    Protegido([this] { FormShow(); });
 }
 
 void TFrmPesquisa::FormShow()

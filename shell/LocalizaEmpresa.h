@@ -87,9 +87,6 @@ public:
     virtual void FormShow();
     void gridpesquisaDblClick();
 
-    TGradePesquisaModel *model = nullptr;
-    QTableView *gridpesquisa = nullptr;
-
 protected:
     explicit TFrmPesquisa(QWidget *owner);
 
@@ -102,6 +99,9 @@ protected:
     QString campoAtual(const QString &nome) const;
 
     void showEvent(QShowEvent *e) override;
+
+    TGradePesquisaModel *model = nullptr;
+    QTableView *gridpesquisa = nullptr;
 
 private:
     plat::FbDataset *ds_ = nullptr;
@@ -130,11 +130,12 @@ public:
     void FormShow() override;
 
     plat::FbDataset cdsLocEmpresa;
-    QPushButton *btnOk;
-    QPushButton *BitBtn1;
 
 private:
     void monta();
+
+    QPushButton *btnOk;
+    QPushButton *BitBtn1;
 };
 
 extern TFrmPesquisaEmpresa *FrmPesquisaEmpresa;

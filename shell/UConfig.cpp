@@ -1,15 +1,11 @@
 #include "shell/UConfig.h"
 
-#include "shell/BaseDados.h"
 #include "shell/UImg.h"
 #include "shell/uAppException.h"
-#include "shell/udm_Config.h"
 
 #include "components/EDBDate.h"
 
 #include "platform/Color.h"
-#include "platform/FbConnection.h"
-#include "platform/FbDataset.h"
 #include "platform/MessageBox.h"
 
 #include <QComboBox>
@@ -18,6 +14,7 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QShowEvent>
@@ -28,48 +25,6 @@
 TFrmConfig *FrmConfig = nullptr;
 
 namespace {
-const char *const SqlEntidades =
-    "SELECT EMPRESA, NOME FROM TABEMPRESA WHERE COALESCE(INCORPORADO, 'N') <> 'S' ORDER BY NOME ";
-
-const char *const SqlTravas = "select trava, travadiario from tabempresa where empresa in (?)";
-
-const char *const SqlUltimoMesAnterior =
-    "select max(coalesce(seq_quilmar,0)) as Cod from Condia_tce where ug in (?) and extract(month from datae) = ? ";
-
-// One row per journal entry of the month: the lines with the same entity
-// type, entry indicator (0 counted as 1), date, event and key, in the order
-// the entries are numbered.
-const char *const SqlLancamentos =
-    "select B.TIPO AS TipoUnidade, case when a.ie = 0  then 1 else a.ie end as ie, a.datae, "
-    "coalesce(a.evento,'NC') Evento, coalesce(a.chave,a.automa,'NC') Chave "
-    "from condia_tce a inner join tabempresa b on b.empresa = a.ug "
-    "where a.ug in (?) "
-    "and extract(month from a.datae) = ? "
-    "group by "
-    "B.TIPO, "
-    "a.datae, "
-    "case "
-    "when a.ie = 0  then 1 "
-    "else a.ie end, "
-    "coalesce(a.evento,'NC'), "
-    "coalesce(a.chave,a.automa,'NC') "
-    "order by 1,2,3,4,5";
-
-// The number of one entry, on every line of it.
-const char *const SqlNumeraLancamento = "update condia_tce A set A.seq_quilmar = ? "
-                                        "where ( "
-                                        "SELECT "
-                                        "B.TIPO "
-                                        "FROM TABEMPRESA B WHERE B.EMPRESA = A.UG) = ? "
-                                        "and (case "
-                                        "when a.ie = 0  then 1 "
-                                        "else a.ie end) = ? "
-                                        "and a.datae = ? "
-                                        "and coalesce(a.evento,'NC') = ? "
-                                        "and coalesce(a.chave,a.automa,'NC') = ? "
-                                        "and a.ug in (?) "
-                                        "and extract(month from a.datae) = ?";
-
 // The plain message box: OK only, the application's title as caption.
 void Mensagem(const QString &texto)
 {
@@ -115,6 +70,38 @@ void TProgressoPartes::setPartsComplete(int n)
 {
     completas_ = qMax(0, n);
     setValue(total_ == 0 ? 0 : qMin(completas_, total_));
+}
+
+QString TProgressoPartes::text() const { return semTexto_ ? QString() : QProgressBar::text(); }
+
+void TProgressoPartes::paintEvent(QPaintEvent *e)
+{
+    // The bar without its text, then the text over each part in a colour
+    // of its own: the bar's text colour over the empty part; over the
+    // filled one (the bar's colour striped with the groove between the
+    // segments) white with a dark edge, which reads on both.
+    const QString texto = text();
+    semTexto_ = true;
+    QProgressBar::paintEvent(e);
+    semTexto_ = false;
+    if (!isTextVisible() || texto.isEmpty())
+        return;
+    const QRect r = rect();
+    const int cheio =
+        maximum() > minimum() ? int(qint64(r.width()) * (value() - minimum()) / (maximum() - minimum())) : 0;
+    QPainter p(this);
+    p.setFont(font());
+    p.setClipRect(QRect(r.left() + cheio, r.top(), r.width() - cheio, r.height()));
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(r, Qt::AlignCenter, texto);
+    if (cheio <= 0)
+        return;
+    p.setClipRect(QRect(r.left(), r.top(), cheio, r.height()));
+    p.setPen(QColor(0, 0x30, 0x30));
+    for (const QPoint &d : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)})
+        p.drawText(r.translated(d), Qt::AlignCenter, texto);
+    p.setPen(Qt::white);
+    p.drawText(r, Qt::AlignCenter, texto);
 }
 
 TFrmConfig::TFrmConfig(Tdm_Config &modulo, QWidget *owner) : QWidget(owner), modulo_(modulo)
@@ -233,25 +220,18 @@ TFrmConfig::TFrmConfig(Tdm_Config &modulo, QWidget *owner) : QWidget(owner), mod
     esc->setContext(Qt::WidgetWithChildrenShortcut);
     connect(esc, &QShortcut::activated, BtnCancelDiario, &QPushButton::click);
 
-    connect(BtnOkDiario, &QPushButton::clicked, this, [this] {
-        try {
-            BtnOkDiarioClick();
-        } catch (...) {
-            TrataExcecao(std::current_exception());
-        }
-    });
+    connect(BtnOkDiario, &QPushButton::clicked, this, [this] { Protegido([this] { BtnOkDiarioClick(); }); });
     connect(BtnCancelDiario, &QPushButton::clicked, this, [this] { BtnCancelDiarioClick(); });
-
-    FormCreate();
+    modulo_.setObservador(this);
 }
 
 TFrmConfig::~TFrmConfig()
 {
+    if (modulo_.observador() == static_cast<TObservadorSequencia *>(this))
+        modulo_.setObservador(nullptr);
     if (FrmConfig == this)
         FrmConfig = nullptr;
 }
-
-void TFrmConfig::FormCreate() { DsSeqDiario = &modulo_.cdsA; }
 
 void TFrmConfig::showEvent(QShowEvent *e)
 {
@@ -263,7 +243,7 @@ void TFrmConfig::showEvent(QShowEvent *e)
         ocultaMinimizada_ = false;
         return;
     }
-    FormShow();
+    Protegido([this] { FormShow(); });
 }
 
 void TFrmConfig::hideEvent(QHideEvent *e)
@@ -275,125 +255,67 @@ void TFrmConfig::hideEvent(QHideEvent *e)
 
 void TFrmConfig::FormShow()
 {
-    plat::FbDataset &ds = *DsSeqDiario;
-    ds.open(QString::fromLatin1(SqlEntidades));
     ComboEmpresaSeqDiario->clear();
-    for (; !ds.eof(); ds.next()) {
-        const plat::FbField empresa = ds.fieldByName(QStringLiteral("EMPRESA"));
-        // at least four digits, zeros on the left
-        QString codigo = QString::number(empresa.asInteger());
-        if (codigo.size() < 4 && !codigo.startsWith(QLatin1Char('-')))
-            codigo = codigo.rightJustified(4, QLatin1Char('0'));
-        ComboEmpresaSeqDiario->addItem(codigo + QLatin1Char('-')
-                                       + ds.fieldByName(QStringLiteral("NOME")).asString().toUpper());
-    }
+    ComboEmpresaSeqDiario->addItems(modulo_.ListaEntidades());
     ComboEmpresaSeqDiario->setCurrentIndex(-1);
-    ds.close();
 }
 
-bool TFrmConfig::validaDiario()
+TPedidoSequencia TFrmConfig::Pedido() const
 {
-    if (ComboMes->isEnabled()) {
-        if (ComboMes->currentIndex() < 0) {
-            Mensagem(QStringLiteral("Informe o Mês!!!"));
-            return false;
-        }
-        Mes = QStringLiteral("%1").arg(ComboMes->currentIndex() + 1, 2, 10, QLatin1Char('0'));
-    }
-    if (ComboEmpresaSeqDiario->isEnabled()) {
-        if (ComboEmpresaSeqDiario->currentIndex() < 0) {
-            Mensagem(QStringLiteral("Informe a Entidade!!!"));
-            return false;
-        }
-        // The code is everything before the first "-": a code of five
-        // digits or more is read whole, so the run never falls on another
-        // entity than the one chosen.
-        const QString item = ComboEmpresaSeqDiario->currentText();
-        bool ok = false;
-        const qint64 codigo = item.section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
-        // the code column is an INTEGER: a larger number names no entity
-        if (!ok || codigo != qint32(codigo)) {
-            Mensagem(QStringLiteral("Código da Entidade Contábil Inválido!"));
-            return false;
-        }
-        EntidadeDiario = QString::number(codigo);
-    }
-
-    const qint64 entidade = EntidadeDiario.toLongLong();
-    const int mes = Mes.toInt();
-    plat::FbDataset &ds = *DsSeqDiario;
-    ds.open(QString::fromLatin1(SqlTravas), {entidade});
-    // only the months of the two dates count, not their years
-    const plat::FbField trava = ds.fieldByName(QStringLiteral("trava"));
-    const plat::FbField travaDiario = ds.fieldByName(QStringLiteral("travadiario"));
-    QString recusa;
-    if (ds.eof() || trava.isNull())
-        recusa = QStringLiteral("Diário Razão não lançado para a Entidade");
-    else if (trava.asDate().month() < mes)
-        recusa = QStringLiteral("Diário Razão não Lançado para o Mês");
-    else if (!travaDiario.isNull() && travaDiario.asDate().month() > mes)
-        recusa = QStringLiteral("Não é possivel acertar a numeração do lançamentos do diario, pois o mesmo esta "
-                                "travado até ")
-            + travaDiario.asString();
-    if (!recusa.isEmpty()) {
-        Mensagem(recusa);
-        return false;
-    }
-    return true;
+    TPedidoSequencia pedido;
+    // the item index + 1 is the month
+    if (ComboMes->isEnabled())
+        pedido.mes = ComboMes->currentIndex() + 1;
+    if (ComboEmpresaSeqDiario->isEnabled())
+        pedido.entidade = ComboEmpresaSeqDiario->currentIndex() < 0 ? QString() : ComboEmpresaSeqDiario->currentText();
+    return pedido;
 }
 
 void TFrmConfig::BtnOkDiarioClick()
 {
-    if (!validaDiario())
-        return;
+    mesHabilitado_ = ComboMes->isEnabled();
+    entidadeHabilitada_ = ComboEmpresaSeqDiario->isEnabled();
+    modulo_.AcertaSequencia(Pedido());
+}
+
+void TFrmConfig::SequenciaRecusada(const QString &mensagem) { Mensagem(mensagem); }
+
+void TFrmConfig::SequenciaAceita()
+{
+    // they stay disabled for the rest of this window's life: Confirmar
+    // renumbers the same month and entity again
     ComboMes->setEnabled(false);
     ComboEmpresaSeqDiario->setEnabled(false);
+}
 
-    const qint64 entidade = EntidadeDiario.toLongLong();
-    const int mes = Mes.toInt();
-    plat::FbDataset &ds = *DsSeqDiario;
-
-    // the entries of the month count on from the previous month's highest
-    qint64 numero = 0;
-    if (Mes != QLatin1String("01")) {
-        ds.open(QString::fromLatin1(SqlUltimoMesAnterior), {entidade, mes - 1});
-        numero = ds.fieldByName(QStringLiteral("cod")).asInteger();
-    }
-
-    ds.open(QString::fromLatin1(SqlLancamentos), {entidade, mes});
-
-    ProgTotal->setTotalParts(ds.recordCount());
+void TFrmConfig::Partes(int total)
+{
+    ProgTotal->setTotalParts(total);
     ProgTotal->setPartsComplete(0);
+}
 
-    // The whole month is renumbered in one transaction: the court files
-    // carry these numbers, so a run that fails halfway must leave the old
-    // numbering whole rather than half of each.
-    plat::FbConnection &conexao = modulo_.qrAtualiza.connection();
-    const bool transacaoPropria = !conexao.inTransaction();
-    if (transacaoPropria)
-        conexao.startTransaction();
-    try {
-        for (; !ds.eof(); ds.next()) {
-            ++numero;
-            modulo_.qrAtualiza.close();
-            modulo_.qrAtualiza.setCommandText(QString::fromLatin1(SqlNumeraLancamento));
-            modulo_.ExecutaAtualiza({numero, ds.fieldByName(QStringLiteral("TipoUnidade")).asString(),
-                                     ds.fieldByName(QStringLiteral("ie")).asString(),
-                                     ds.fieldByName(QStringLiteral("datae")).asDate(),
-                                     ds.fieldByName(QStringLiteral("Evento")).asString(),
-                                     ds.fieldByName(QStringLiteral("Chave")).asString(), entidade, mes});
-            ProgTotal->IncPartsByOne();
-        }
-        if (transacaoPropria)
-            conexao.commit();
-    } catch (...) {
-        if (transacaoPropria)
-            conexao.rollback();
-        throw;
-    }
+void TFrmConfig::ParteConcluida() { ProgTotal->IncPartsByOne(); }
 
+void TFrmConfig::FimSequencia()
+{
     Mensagem(QStringLiteral("Acerto de Sequencial do Lançamento efetuado com sucesso!!!"));
     ProgTotal->setTotalParts(0);
+}
+
+void TFrmConfig::ErroSequencia(std::exception_ptr erro)
+{
+    // the bar shows how far the run got before it was undone
+    TrataExcecao(erro);
+}
+
+void TFrmConfig::LinhasOcupadas(const QString &mensagem)
+{
+    // nothing was written: the window is left as the run found it, ready
+    // for another try
+    ProgTotal->setTotalParts(0);
+    ComboMes->setEnabled(mesHabilitado_);
+    ComboEmpresaSeqDiario->setEnabled(entidadeHabilitada_);
+    Mensagem(mensagem);
 }
 
 void TFrmConfig::BtnCancelDiarioClick() { close(); }

@@ -1,4 +1,6 @@
 #pragma once
+#include "shell/udm_Config.h"
+
 #include <QProgressBar>
 #include <QString>
 #include <QWidget>
@@ -8,14 +10,10 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class TEvDBDateEdit;
-class Tdm_Config;
-
-namespace plat {
-class FbDataset;
-}
 
 // A progress bar driven by a total and a count of completed parts; a total
-// of 0 shows an empty bar.
+// of 0 shows an empty bar. Its percentage reads in the bar's text colour
+// over the empty part and in white over the filled part.
 class TProgressoPartes : public QProgressBar {
     Q_OBJECT
 public:
@@ -27,34 +25,59 @@ public:
     void setPartsComplete(int n);
     void IncPartsByOne() { setPartsComplete(completas_ + 1); }
 
+    QString text() const override;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+
 private:
     int total_ = 0;
     int completas_ = 0;
+    // Set while the bar itself paints, which then leaves the text out.
+    bool semTexto_ = false;
 };
 
 // The configuration window: its page "Sequência Diário" renumbers the
-// journal entries (SEQ_QUILMAR of CONDIA_TCE) of one month and one entity,
-// counting on from the highest number of the previous month.
+// journal entries (SEQ_QUILMAR of CONDIA_TCE) of one month and one entity.
+// It turns the user's choice into a request for the configuration data
+// module, which runs the renumbering, and shows what the module reports.
 //
 // Created, shown and destroyed by the main window. It does not free itself
 // when closed: closing it ("Cancela&r", Esc or its close box) only
 // minimises it inside the frame.
-class TFrmConfig : public QWidget {
+class TFrmConfig : public QWidget, private TObservadorSequencia {
     Q_OBJECT
 public:
-    // Every query of the window runs through the data module `modulo`.
+    // The entity list and the renumbering come from the data module `modulo`.
     explicit TFrmConfig(Tdm_Config &modulo, QWidget *owner = nullptr);
     ~TFrmConfig() override;
 
     // Handlers.
-    void FormCreate();
-    // Fills the entity selector from TABEMPRESA (incorporated entities left
-    // out), every time the window is shown.
+    // Fills the entity selector (incorporated entities left out), every
+    // time the window is shown.
     void FormShow();
-    // The renumbering. A database error is not caught here: it leaves the
-    // month with its old numbers and reaches the caller.
+    // The renumbering of the chosen month and entity; the selectors are
+    // disabled once its checks pass.
     void BtnOkDiarioClick();
     void BtnCancelDiarioClick();
+
+    // What the user chose, as a request: a disabled selector keeps the
+    // choice of the earlier run.
+    TPedidoSequencia Pedido() const;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
+
+private:
+    // The module's reports.
+    void SequenciaRecusada(const QString &mensagem) override;
+    void SequenciaAceita() override;
+    void Partes(int total) override;
+    void ParteConcluida() override;
+    void FimSequencia() override;
+    void ErroSequencia(std::exception_ptr erro) override;
+    void LinhasOcupadas(const QString &mensagem) override;
 
     QTabWidget *PageControl;
     QWidget *TabSeqDiario;
@@ -75,19 +98,13 @@ public:
     TEvDBDateEdit *EvDBDateEdit3;
     TEvDBDateEdit *EvDBDateEdit4;
 
-    // The dataset every query of the window runs through (the module's cdsA).
-    plat::FbDataset *DsSeqDiario = nullptr;
-
-protected:
-    void showEvent(QShowEvent *e) override;
-    void hideEvent(QHideEvent *e) override;
-
-private:
-    // The month and entity checks and the lock dates; false after a message.
-    bool validaDiario();
     // Set while the frame has hidden the window to minimise it: showing it
     // again on restore is no new showing.
     bool ocultaMinimizada_ = false;
+    // Whether the selectors were enabled before the run under way: a run
+    // that gives up on held lines leaves the window as it found it.
+    bool mesHabilitado_ = true;
+    bool entidadeHabilitada_ = true;
     Tdm_Config &modulo_;
 };
 

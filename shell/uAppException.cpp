@@ -1,7 +1,7 @@
 #include "shell/uAppException.h"
 
 #include "platform/DbError.h"
-#include "shell/BaseDados.h"
+#include "shell/ProgramEnd.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -367,20 +367,43 @@ void TrataExcecao(std::exception_ptr erro)
 
 void setReconectaConexao(std::function<void()> r) { reconecta() = std::move(r); }
 
-bool TApplication::notify(QObject *receiver, QEvent *event)
+namespace {
+std::optional<int> &codigoDeFim()
+{
+    static std::optional<int> c;
+    return c;
+}
+}
+
+void EncerraPrograma(int codigo)
+{
+    codigoDeFim() = codigo;
+    // asks every loop of this thread to return, and marks the thread so
+    // that a loop started afterwards (a message box shown on the way out)
+    // returns at once
+    QCoreApplication::exit(codigo);
+}
+
+std::optional<int> ProgramaEncerrado() { return codigoDeFim(); }
+
+void Protegido(const std::function<void()> &trabalho)
 {
     try {
         try {
-            return QApplication::notify(receiver, event);
+            trabalho();
         } catch (const ProgramEnd &) {
             throw;
         } catch (...) {
             TrataExcecao(std::current_exception());
         }
     } catch (const ProgramEnd &fim) {
-        // No exception may cross the event loop: the end of the program
-        // leaves it, every level of it, with the exit code instead.
-        QCoreApplication::exit(fim.code);
+        EncerraPrograma(fim.code);
     }
-    return false;
+}
+
+bool TApplication::notify(QObject *receiver, QEvent *event)
+{
+    bool tratado = false;
+    Protegido([&] { tratado = QApplication::notify(receiver, event); });
+    return tratado;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 // A text that could not be converted to a number or a date.
@@ -75,9 +76,24 @@ void TrataExcecao(std::exception_ptr erro);
 // the main data module installs it. An empty function means nothing to reopen.
 void setReconectaConexao(std::function<void()> reconecta);
 
-// The application object: exceptions thrown by event handlers reach the
-// installed handler instead of unwinding through the event loop, and
-// ProgramEnd makes the event loop return its exit code.
+// The boundary of one event handler (a slot, a show or close handler, an
+// event filter): no exception may leave it, since the frames of Qt's own
+// below it cannot be unwound. An error goes to the installed handler; the
+// end of the program (ProgramEnd, also one met while the handler reports
+// an error) leaves the event loops with its code (EncerraPrograma).
+void Protegido(const std::function<void()> &trabalho);
+
+// Ends the program from inside the event loop: every running event loop
+// (a modal dialog's, a nested one, the application's) returns, and any
+// started later returns at once. When no loop runs yet, the program's
+// entry reads the code from ProgramaEncerrado() instead of starting one.
+void EncerraPrograma(int codigo);
+// The code of EncerraPrograma once it ran; empty while the program goes on.
+std::optional<int> ProgramaEncerrado();
+
+// The application object. Every event handler ends its own exceptions
+// (Protegido); this is the last net for one that does not, so that it is
+// at least reported.
 class TApplication : public QApplication {
 public:
     TApplication(int &argc, char **argv) : QApplication(argc, argv) {}

@@ -1,16 +1,51 @@
 #pragma once
 #include "platform/FbDataset.h"
+#include "platform/FbStatement.h"
 
 #include <QObject>
 #include <QString>
-#include <QVariantList>
+#include <QStringList>
+#include <exception>
+#include <functional>
+#include <optional>
 
 namespace plat {
 class FbConnection;
 }
 
-// The configuration data module: the free-SQL dataset and the update query
-// of the journal renumbering, and the group lookup.
+// What the user chose on the renumbering page. A choice left out (its
+// selector is disabled after an earlier run of the window) means the
+// month or entity of that run (`Mes`, `EntidadeDiario`).
+struct TPedidoSequencia {
+    // 1 to 12; 0 when no month is chosen.
+    std::optional<int> mes;
+    // The chosen item of the entity list (ListaEntidades); empty when none.
+    std::optional<QString> entidade;
+};
+
+// What the renumbering reports, in the order it happens.
+class TObservadorSequencia {
+public:
+    virtual ~TObservadorSequencia() = default;
+    // A check refused the request, or the run could not go on; nothing
+    // was written. The text is for the user.
+    virtual void SequenciaRecusada(const QString &mensagem) = 0;
+    // The checks passed: the month and entity of the run are settled.
+    virtual void SequenciaAceita() = 0;
+    // The entries of the month: `total` parts, none complete yet.
+    virtual void Partes(int total) = 0;
+    virtual void ParteConcluida() = 0;
+    // The month is renumbered and committed.
+    virtual void FimSequencia() = 0;
+    // The run failed; everything it wrote was undone.
+    virtual void ErroSequencia(std::exception_ptr erro) = 0;
+    // Lines of the month were held by another session longer than the run
+    // waits; everything it wrote was undone. The text is for the user.
+    virtual void LinhasOcupadas(const QString &mensagem) = 0;
+};
+
+// The configuration data module: the free-SQL dataset, the update query of
+// the journal renumbering, the renumbering itself and the group lookup.
 class Tdm_Config : public QObject {
     Q_OBJECT
 public:
@@ -25,13 +60,38 @@ public:
     // `cdsA` stays open on the group's rows.
     QString ACHA_GRUPO(const QString &TABELA, const QString &GRUPO);
 
-    // Runs the statement in `qrAtualiza` (no result rows) with the values
-    // bound to its '?' markers; commits unless a transaction is open.
-    // Returns the affected row count where known.
-    int ExecutaAtualiza(const QVariantList &params = {});
+    // The entities the renumbering offers, as the selector lists them:
+    // code with at least four digits, "-", the name in upper case; ordered
+    // by name, incorporated entities left out.
+    QStringList ListaEntidades();
+
+    // Who hears the renumbering's reports (none: nobody).
+    void setObservador(TObservadorSequencia *observador) { observador_ = observador; }
+    TObservadorSequencia *observador() const { return observador_; }
+    // What tells that a generation run is under way (start-up hands it in):
+    // the renumbering is refused meanwhile.
+    void setGeracaoEmCurso(std::function<bool()> emCurso) { geracaoEmCurso_ = std::move(emCurso); }
+
+    // The renumbering of SEQ_QUILMAR for one month and one entity: the
+    // checks, then every entry of the month, counting on from the highest
+    // number of the previous month, in one transaction that waits at most
+    // kEsperaLinhasSegundos for a line another session holds. All or
+    // nothing. Errors are reported, not thrown (ProgramEnd excepted).
+    void AcertaSequencia(const TPedidoSequencia &pedido);
+    static constexpr int kEsperaLinhasSegundos = 10;
 
     // Free SQL: open(sql, values), read.
     plat::FbDataset cdsA;
-    // Statements without a result: set its command text, then ExecutaAtualiza().
-    plat::FbDataset qrAtualiza;
+    // The month's UPDATE, prepared once per run and executed per entry.
+    plat::FbStatement qrAtualiza;
+
+private:
+    // The month and entity checks and the lock dates; false after a refusal.
+    bool validaPedido(const TPedidoSequencia &pedido);
+    void recusa(const QString &mensagem);
+    // The entries of the month numbered inside the open transaction.
+    void numeraLancamentos();
+
+    TObservadorSequencia *observador_ = nullptr;
+    std::function<bool()> geracaoEmCurso_;
 };

@@ -107,15 +107,6 @@ void Zera(QProgressBar *b)
     b->setValue(0);
 }
 
-void Protegido(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (...) {
-        TrataExcecao(std::current_exception());
-    }
-}
-
 } // namespace
 
 TfrmGeraArquivoXML::TfrmGeraArquivoXML(TdmGeraArqXML &geracao, QWidget *parent) : QWidget(parent), geracao_(geracao)

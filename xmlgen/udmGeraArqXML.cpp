@@ -2,8 +2,8 @@
 
 #include "platform/MessageBox.h"
 #include "platform/Regional.h"
-#include "shell/BaseDados.h"
 #include "shell/Funcoes.h"
+#include "shell/ProgramEnd.h"
 #include "xmlgen/LancamentoBlocos.h"
 #include "xmlgen/PartidaSql.h"
 #include "xmlgen/XmlListWriter.h"
@@ -70,8 +70,9 @@ QString TamanhoEmKb(qint64 bytes)
     return texto + QStringLiteral(" Kb");
 }
 
-TdmGeraArqXML::TdmGeraArqXML(plat::FbConnection &conexao, QObject *owner)
-    : QObject(owner), cdsA(conexao, QStringLiteral("cdsA")), cdsCampos(conexao, QStringLiteral("cdsCampos"))
+TdmGeraArqXML::TdmGeraArqXML(plat::FbConnection &conexao, plat::FbDataset *cliente, QObject *owner)
+    : QObject(owner), cdsA(conexao, QStringLiteral("cdsA")), cdsCampos(conexao, QStringLiteral("cdsCampos")),
+      cliente_(cliente)
 {
     setObjectName(QStringLiteral("dmGeraArqXML"));
 }
@@ -109,11 +110,11 @@ void TdmGeraArqXML::AvancaParte()
 
 QString TdmGeraArqXML::LeExercicio()
 {
-    if (!dm)
-        throw std::logic_error("no main data module");
-    dm->qrCliente.close();
-    dm->qrCliente.open();
-    return dm->qrCliente.fieldByName(QStringLiteral("mexer")).asString();
+    if (!cliente_)
+        throw std::logic_error("no client table");
+    cliente_->close();
+    cliente_->open();
+    return cliente_->fieldByName(QStringLiteral("mexer")).asString();
 }
 
 bool TdmGeraArqXML::AchaEntidade(qint64 empresa)

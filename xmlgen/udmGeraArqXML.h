@@ -87,7 +87,9 @@ public:
 class TdmGeraArqXML : public QObject {
     Q_OBJECT
 public:
-    explicit TdmGeraArqXML(plat::FbConnection &conexao, QObject *owner = nullptr);
+    // Queries run on `conexao`; the exercise year is read from `cliente`,
+    // the client table (one row of CADCLI) that start-up hands the module.
+    explicit TdmGeraArqXML(plat::FbConnection &conexao, plat::FbDataset *cliente = nullptr, QObject *owner = nullptr);
     ~TdmGeraArqXML() override;
 
     // Who hears the reports (none: nobody); the observer must outlive the
@@ -144,6 +146,7 @@ private:
     QString MONTA_FILTRO_GRUPO(const QString &prefixo, qint64 grupo);
     void Recusa(CampoPedido campo);
 
+    plat::FbDataset *cliente_;
     TObservadorGeracao *observador_ = nullptr;
     QString etapa_;
     bool emExecucao_ = false;

@@ -3,6 +3,7 @@
 #include "platform/Regional.h"
 #include "shell/BaseDados.h"
 #include "support/FixtureDb.h"
+#include "support/Telas.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -85,47 +86,49 @@ protected:
 TEST_F(Principal, OneTaskWindowAtATimeAndSair)
 {
     TFrmPrincipalCorvane w;
+    const TelaPrincipal t(&w);
     w.show();
     esvazia();
-    EXPECT_TRUE(w.PCenter->isVisible());
+    EXPECT_TRUE(t.PCenter->isVisible());
     EXPECT_EQ(w.JanelaAtiva(), nullptr);
 
-    w.btnGerar->click();
+    t.btnGerar->click();
     ASSERT_EQ(criadas.size(), 1);
     EXPECT_EQ(w.JanelaAtiva(), criadas[0].data());
-    EXPECT_TRUE(w.PCenter->isHidden());
-    EXPECT_TRUE(w.mdi->currentSubWindow()->isMaximized());
+    EXPECT_TRUE(t.PCenter->isHidden());
+    EXPECT_TRUE(t.mdi->currentSubWindow()->isMaximized());
 
     // "Configurações" while the generation window shows destroys it first
-    w.btnConfig->click();
+    t.btnConfig->click();
     ASSERT_EQ(criadas.size(), 2);
     EXPECT_TRUE(criadas[0].isNull());
     EXPECT_EQ(w.JanelaAtiva(), criadas[1].data());
-    EXPECT_EQ(w.mdi->subWindowList().size(), 1);
+    EXPECT_EQ(t.mdi->subWindowList().size(), 1);
 
     // "Sair" with a task window closes and destroys it; the program goes on
-    w.spSair->click();
+    t.spSair->click();
     EXPECT_TRUE(criadas[1].isNull());
     EXPECT_EQ(terminou, 0);
-    EXPECT_TRUE(w.mdi->subWindowList().isEmpty());
+    EXPECT_TRUE(t.mdi->subWindowList().isEmpty());
     esvazia();
-    EXPECT_TRUE(w.PCenter->isVisible()); // back at the next paint
+    EXPECT_TRUE(t.PCenter->isVisible()); // back at the next paint
 
     // "Sair" without one ends the program
-    w.spSair->click();
+    t.spSair->click();
     EXPECT_EQ(terminou, 1);
 }
 
 TEST_F(Principal, ChildRefusingToCloseIsKept)
 {
     TFrmPrincipalCorvane w;
+    const TelaPrincipal t(&w);
     w.show();
-    w.btnGerar->click();
+    t.btnGerar->click();
     ASSERT_EQ(criadas.size(), 1);
     criadas[0]->recusa = true;
 
-    w.btnConfig->click();
-    w.spSair->click();
+    t.btnConfig->click();
+    t.spSair->click();
     esvazia();
     EXPECT_FALSE(criadas[0].isNull());
     EXPECT_EQ(criadas.size(), 1);
@@ -133,38 +136,40 @@ TEST_F(Principal, ChildRefusingToCloseIsKept)
     EXPECT_EQ(terminou, 0);
 
     criadas[0]->recusa = false;
-    w.spSair->click();
+    t.spSair->click();
     EXPECT_TRUE(criadas[0].isNull());
 }
 
 TEST_F(Principal, ChildFreeingItselfTakesItsFrameAlong)
 {
     TFrmPrincipalCorvane w;
+    const TelaPrincipal t(&w);
     w.show();
-    w.btnGerar->click();
+    t.btnGerar->click();
     ASSERT_EQ(criadas.size(), 1);
     criadas[0]->setAttribute(Qt::WA_DeleteOnClose);
     criadas[0]->close();
     esvazia();
     EXPECT_TRUE(criadas[0].isNull());
-    EXPECT_TRUE(w.mdi->subWindowList().isEmpty());
-    EXPECT_TRUE(w.PCenter->isVisible());
-    w.spSair->click();
+    EXPECT_TRUE(t.mdi->subWindowList().isEmpty());
+    EXPECT_TRUE(t.PCenter->isVisible());
+    t.spSair->click();
     EXPECT_EQ(terminou, 1);
 }
 
 TEST_F(Principal, EscapeOnTheFrameEndsTheProgram)
 {
     TFrmPrincipalCorvane w;
+    const TelaPrincipal t(&w);
     w.show();
-    w.btnGerar->click();
+    t.btnGerar->click();
     ASSERT_EQ(criadas.size(), 1);
     // Esc typed in a task window is that window's own key
     criadas[0]->campo->setFocus();
     QTest::keyClick(criadas[0]->campo, Qt::Key_Escape);
     EXPECT_TRUE(w.isVisible());
 
-    w.spSair->click();
+    t.spSair->click();
     w.setFocus();
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
@@ -179,13 +184,15 @@ TEST_F(Principal, SidePanelWidths)
         EXPECT_EQ(TFrmPrincipalCorvane::LarguraPaineisLaterais(c.largura), c.lateral) << c.largura;
 
     TFrmPrincipalCorvane w;
+
+    const TelaPrincipal t(&w);
     w.setWindowState(Qt::WindowNoState);
     w.show();
     for (const Caso &c : {Caso{1224, 100}, Caso{1024, 0}, Caso{800, 0}}) {
         w.resize(c.largura - (w.frameGeometry().width() - w.width()), 700);
         esvazia();
-        EXPECT_EQ(w.PLeft->width(), c.lateral) << c.largura;
-        EXPECT_EQ(w.PRight->width(), c.lateral) << c.largura;
+        EXPECT_EQ(t.PLeft->width(), c.lateral) << c.largura;
+        EXPECT_EQ(t.PRight->width(), c.lateral) << c.largura;
     }
 }
 
@@ -218,6 +225,7 @@ TEST_F(Principal, CaptionAndStatusPanels)
     plat::setProgramPath(pasta.filePath(QStringLiteral("outro-programa")));
     {
         TFrmPrincipalCorvane w;
+        const TelaPrincipal t(&w);
         EXPECT_EQ(w.windowTitle(),
                   QStringLiteral("Tavrik 8.0 - MODULO Corvane - Atualizado dia ")
                       + quando.toString(r.shortDateFormat + QStringLiteral(" hh:mm:ss"))
@@ -233,6 +241,7 @@ TEST_F(Principal, CaptionAndStatusPanels)
     plat::setProgramPath(outro);
     {
         TFrmPrincipalCorvane w;
+        const TelaPrincipal t(&w);
         EXPECT_FALSE(w.windowTitle().contains(QStringLiteral("Atualizado")));
         EXPECT_TRUE(w.windowTitle().contains(QStringLiteral("Tribunal de Contas do Estado")));
         // the version and user panels are set all the same
@@ -245,10 +254,11 @@ TEST_F(Principal, CaptionAndStatusPanels)
 TEST_F(Principal, ConfigurationWindowClosedByItselfIsOnlyMinimised)
 {
     TFrmPrincipalCorvane w;
+    const TelaPrincipal t(&w);
     w.show();
-    w.btnConfig->click();
+    t.btnConfig->click();
     ASSERT_EQ(criadas.size(), 1);
-    QMdiSubWindow *sub = w.mdi->currentSubWindow();
+    QMdiSubWindow *sub = t.mdi->currentSubWindow();
     ASSERT_NE(sub, nullptr);
 
     // its own close (the frame's title button, or the window closing itself)
@@ -257,26 +267,27 @@ TEST_F(Principal, ConfigurationWindowClosedByItselfIsOnlyMinimised)
     ASSERT_FALSE(criadas[0].isNull());
     EXPECT_TRUE(sub->isMinimized());
     EXPECT_EQ(w.JanelaAtiva(), criadas[0].data());
-    EXPECT_TRUE(w.PCenter->isHidden());
+    EXPECT_TRUE(t.PCenter->isHidden());
     criadas[0]->close();
     esvazia();
     ASSERT_FALSE(criadas[0].isNull());
-    EXPECT_EQ(w.mdi->subWindowList().size(), 1);
+    EXPECT_EQ(t.mdi->subWindowList().size(), 1);
 
     // "Sair" destroys it, and only then ends the program
-    w.spSair->click();
+    t.spSair->click();
     esvazia();
     EXPECT_TRUE(criadas[0].isNull());
     EXPECT_EQ(terminou, 0);
-    w.spSair->click();
+    t.spSair->click();
     EXPECT_EQ(terminou, 1);
 }
 
 TEST_F(Principal, FrameStaysWhileATaskWindowRefusesToClose)
 {
     TFrmPrincipalCorvane w;
+    const TelaPrincipal t(&w);
     w.show();
-    w.btnGerar->click();
+    t.btnGerar->click();
     ASSERT_EQ(criadas.size(), 1);
     criadas[0]->recusa = true;
     EXPECT_FALSE(w.close());
@@ -292,35 +303,36 @@ TEST_F(Principal, FrameStaysWhileATaskWindowRefusesToClose)
 TEST_F(Principal, BannerAndLeftBar)
 {
     TFrmPrincipalCorvane w;
+    const TelaPrincipal t(&w);
     w.setWindowState(Qt::WindowNoState);
     w.resize(1044, 721);
     w.show();
     esvazia();
     // banner | empty black panel | "Sair" at the right edge
-    EXPECT_LT(w.Panel14->geometry().right(), w.Panel15->geometry().left());
-    EXPECT_LT(w.Panel15->geometry().right(), w.Panel13->geometry().left());
-    EXPECT_EQ(w.Panel13->geometry().right(), w.painel2->width() - 1);
-    EXPECT_EQ(w.Panel15->width(), 108);
-    EXPECT_EQ(w.Panel13->width(), 43);
-    EXPECT_EQ(w.painel2->height(), 71);
-    EXPECT_EQ(w.Barra->width(), 193);
-    EXPECT_FALSE(w.Image1->hasScaledContents()); // the banner keeps its own size
-    EXPECT_EQ(w.spSair->size(), QSize(37, 65));
-    EXPECT_EQ(w.spSair->text(), QStringLiteral("Sair"));
-    EXPECT_EQ(w.btnGerar->text(), QStringLiteral("Gerar TXT"));
-    EXPECT_EQ(w.btnConfig->text(), QStringLiteral("Configurações"));
+    EXPECT_LT(t.Panel14->geometry().right(), t.Panel15->geometry().left());
+    EXPECT_LT(t.Panel15->geometry().right(), t.Panel13->geometry().left());
+    EXPECT_EQ(t.Panel13->geometry().right(), t.painel2->width() - 1);
+    EXPECT_EQ(t.Panel15->width(), 108);
+    EXPECT_EQ(t.Panel13->width(), 43);
+    EXPECT_EQ(t.painel2->height(), 71);
+    EXPECT_EQ(t.Barra->width(), 193);
+    EXPECT_FALSE(t.Image1->hasScaledContents()); // the banner keeps its own size
+    EXPECT_EQ(t.spSair->size(), QSize(37, 65));
+    EXPECT_EQ(t.spSair->text(), QStringLiteral("Sair"));
+    EXPECT_EQ(t.btnGerar->text(), QStringLiteral("Gerar TXT"));
+    EXPECT_EQ(t.btnConfig->text(), QStringLiteral("Configurações"));
     // $00BBGGRR colours
-    EXPECT_EQ(w.Barra->palette().color(QPalette::Window), QColor(0x40, 0x80, 0x80));
-    EXPECT_EQ(w.PCenter->palette().color(QPalette::Window), QColor(0xEC, 0xE9, 0xD8));
-    EXPECT_EQ(w.painel2->palette().color(QPalette::Window), QColor(0x00, 0x80, 0x80));
+    EXPECT_EQ(t.Barra->palette().color(QPalette::Window), QColor(0x40, 0x80, 0x80));
+    EXPECT_EQ(t.PCenter->palette().color(QPalette::Window), QColor(0xEC, 0xE9, 0xD8));
+    EXPECT_EQ(t.painel2->palette().color(QPalette::Window), QColor(0x00, 0x80, 0x80));
     // left alone by the look-and-feel components
-    for (QWidget *x : {static_cast<QWidget *>(w.spSair), w.RzGroupBar1, w.RzGroup1})
+    for (QWidget *x : {static_cast<QWidget *>(t.spSair), t.RzGroupBar1, t.RzGroup1})
         EXPECT_EQ(x->property("tag").toInt(), 99) << x->objectName().toStdString();
     const int larguras[3] = {108, 360, 110};
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(w.PainelStatus[i]->width(), larguras[i]) << i;
+        EXPECT_EQ(t.PainelStatus[i]->width(), larguras[i]) << i;
     // the user's panel runs on to the bar's right edge (short of the grip)
-    QLabel *usuario = w.PainelStatus[3];
+    QLabel *usuario = t.PainelStatus[3];
     EXPECT_GE(usuario->width(), 40);
     EXPECT_GT(usuario->geometry().right(), w.statusBar()->width() - 32);
     usuario->setText(QStringLiteral("Usuário: usuario1"));
@@ -341,6 +353,7 @@ TEST_F(Principal, ShowingReadsYearAndClientAndClosesTheTable)
     Ano = QStringLiteral("1999");
     {
         TFrmPrincipalCorvane w;
+        const TelaPrincipal t(&w);
         w.show();
         EXPECT_EQ(Ano, QStringLiteral("2024"));
         EXPECT_EQ(w.TextoPainel(0), QStringLiteral("2024"));

@@ -2,6 +2,7 @@
 #include "shell/LocalizaEmpresa.h"
 #include "shell/udm_Config.h"
 #include "support/FixtureDb.h"
+#include "support/Telas.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -49,20 +50,21 @@ protected:
 TEST_F(Localiza, EntitySearchListsEntitiesInCodeOrder)
 {
     TFrmPesquisaEmpresa d(fx.conn());
+    const TelaPesquisa t(&d, "btnOk", "BitBtn1");
     mostra(d);
     EXPECT_EQ(d.cdsLocEmpresa.commandText(),
               QStringLiteral("select EMPRESA, NOME, CODAUDESP, TIPO from TABEMPRESA order by EMPRESA"));
-    ASSERT_EQ(d.model->rowCount(), 3);
-    EXPECT_EQ(d.model->data(d.model->index(0, 0)).toString(), QStringLiteral("1"));
-    EXPECT_EQ(d.model->data(d.model->index(2, 1)).toString(), QStringLiteral("FUNDO DE SAUDE"));
+    ASSERT_EQ(t.model->rowCount(), 3);
+    EXPECT_EQ(t.model->data(t.model->index(0, 0)).toString(), QStringLiteral("1"));
+    EXPECT_EQ(t.model->data(t.model->index(2, 1)).toString(), QStringLiteral("FUNDO DE SAUDE"));
     // EMPRESA, NOME and a hidden QUILMAR column over CODAUDESP
-    EXPECT_EQ(d.model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("QUILMAR"));
-    EXPECT_TRUE(d.gridpesquisa->isColumnHidden(2));
-    EXPECT_FALSE(d.gridpesquisa->isColumnHidden(1));
-    EXPECT_EQ(d.gridpesquisa->columnWidth(1), 346);
-    EXPECT_EQ(d.gridpesquisa->property("tag").toInt(), 99);
+    EXPECT_EQ(t.model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("QUILMAR"));
+    EXPECT_TRUE(t.grid->isColumnHidden(2));
+    EXPECT_FALSE(t.grid->isColumnHidden(1));
+    EXPECT_EQ(t.grid->columnWidth(1), 346);
+    EXPECT_EQ(t.grid->property("tag").toInt(), 99);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Pesquisa de Empresas"));
-    EXPECT_EQ(d.gridpesquisa->currentIndex().row(), 0);
+    EXPECT_EQ(t.grid->currentIndex().row(), 0);
     EXPECT_EQ(d.EMPRESA(), QStringLiteral("1"));
     d.reject();
 }
@@ -71,9 +73,10 @@ TEST_F(Localiza, EntitySearchReturnsChosenRow)
 {
     { // Enter confirms the current row
         TFrmPesquisaEmpresa d(fx.conn());
+        const TelaPesquisa t(&d, "btnOk", "BitBtn1");
         mostra(d);
-        d.gridpesquisa->setCurrentIndex(d.model->index(1, 0));
-        QTest::keyClick(d.gridpesquisa, Qt::Key_Return);
+        t.grid->setCurrentIndex(t.model->index(1, 0));
+        QTest::keyClick(t.grid, Qt::Key_Return);
         EXPECT_EQ(d.result(), QDialog::Accepted);
         EXPECT_EQ(d.EMPRESA(), QStringLiteral("2"));
         EXPECT_EQ(d.NOME(), QStringLiteral("CAMARA MUNICIPAL"));
@@ -81,8 +84,9 @@ TEST_F(Localiza, EntitySearchReturnsChosenRow)
     }
     { // a double click confirms the row clicked
         TFrmPesquisaEmpresa d(fx.conn());
+        const TelaPesquisa t(&d, "btnOk", "BitBtn1");
         mostra(d);
-        duploClique(d.gridpesquisa, 2);
+        duploClique(t.grid, 2);
         EXPECT_EQ(d.result(), QDialog::Accepted);
         EXPECT_FALSE(d.isVisible());
         EXPECT_EQ(d.EMPRESA(), QStringLiteral("3"));
@@ -90,19 +94,21 @@ TEST_F(Localiza, EntitySearchReturnsChosenRow)
     }
     { // Esc and "&Voltar" cancel
         TFrmPesquisaEmpresa d(fx.conn());
+        const TelaPesquisa t(&d, "btnOk", "BitBtn1");
         mostra(d);
-        QTest::keyClick(d.gridpesquisa, Qt::Key_Escape);
+        QTest::keyClick(t.grid, Qt::Key_Escape);
         EXPECT_EQ(d.result(), QDialog::Rejected);
         EXPECT_FALSE(d.isVisible());
         mostra(d);
-        d.BitBtn1->click();
+        t.cancela->click();
         EXPECT_EQ(d.result(), QDialog::Rejected);
     }
     { // the modal road the generation window takes
         TFrmPesquisaEmpresa d(fx.conn());
-        QTimer::singleShot(0, &d, [&d] {
-            d.gridpesquisa->setCurrentIndex(d.model->index(2, 0));
-            d.btnOk->click();
+        const TelaPesquisa t(&d, "btnOk", "BitBtn1");
+        QTimer::singleShot(0, &d, [&t] {
+            t.grid->setCurrentIndex(t.model->index(2, 0));
+            t.ok->click();
         });
         EXPECT_EQ(d.exec(), QDialog::Accepted);
         EXPECT_EQ(d.EMPRESA(), QStringLiteral("3"));
@@ -113,18 +119,19 @@ TEST_F(Localiza, GroupSearchReturnsChosenRowAndIgnoresEnter)
 {
     {
         TFLocalizaEmpGrupo d(fx.conn());
+        const TelaPesquisa t(&d, "btnok", "btncancel");
         EXPECT_EQ(d.cdsLocGrupo.commandText(),
                   QStringLiteral("select GRUPO, DESCRICAO  from TABEMPGRUPO\r\norder by GRUPO"));
         mostra(d);
-        ASSERT_EQ(d.model->rowCount(), 3);
-        EXPECT_EQ(d.gridpesquisa->columnWidth(1), 270);
-        EXPECT_EQ(d.gridpesquisa->property("tag").toInt(), 99);
+        ASSERT_EQ(t.model->rowCount(), 3);
+        EXPECT_EQ(t.grid->columnWidth(1), 270);
+        EXPECT_EQ(t.grid->property("tag").toInt(), 99);
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Entidades Contábeis Grupo"));
-        EXPECT_EQ(d.PnTitulo->text(), QStringLiteral("   PESQUISA GRUPO DE ENTIDADES CONTÁBEIS"));
-        d.gridpesquisa->setCurrentIndex(d.model->index(1, 0));
-        QTest::keyClick(d.gridpesquisa, Qt::Key_Return);
+        EXPECT_EQ(Controle<QLabel>(&d, "PnTitulo")->text(), QStringLiteral("   PESQUISA GRUPO DE ENTIDADES CONTÁBEIS"));
+        t.grid->setCurrentIndex(t.model->index(1, 0));
+        QTest::keyClick(t.grid, Qt::Key_Return);
         EXPECT_TRUE(d.isVisible());
-        duploClique(d.gridpesquisa, 1);
+        duploClique(t.grid, 1);
         EXPECT_EQ(d.result(), QDialog::Accepted);
         EXPECT_EQ(d.GRUPO(), QStringLiteral("20"));
         EXPECT_EQ(d.DESCRICAO(), QStringLiteral("VAZIO"));
@@ -132,14 +139,15 @@ TEST_F(Localiza, GroupSearchReturnsChosenRowAndIgnoresEnter)
     }
     {
         TFLocalizaEmpGrupo d(fx.conn());
+        const TelaPesquisa t(&d, "btnok", "btncancel");
         mostra(d);
-        QTest::keyClick(d.gridpesquisa, Qt::Key_Escape);
+        QTest::keyClick(t.grid, Qt::Key_Escape);
         EXPECT_EQ(d.result(), QDialog::Rejected);
         mostra(d);
-        d.btncancel->click();
+        t.cancela->click();
         EXPECT_EQ(d.result(), QDialog::Rejected);
         mostra(d);
-        d.btnok->click();
+        t.ok->click();
         EXPECT_EQ(d.result(), QDialog::Accepted);
         EXPECT_EQ(d.GRUPO(), QStringLiteral("10"));
     }
@@ -149,7 +157,7 @@ TEST_F(Localiza, RowsAreStripedFromTheFirstAndTheCurrentRowSelected)
 {
     TFrmPesquisaEmpresa d(fx.conn());
     mostra(d);
-    QTableView *g = d.gridpesquisa;
+    QTableView *g = TelaPesquisa(&d, "btnOk", "BitBtn1").grid;
     const QImage img = g->viewport()->grab().toImage();
     const int x = g->columnViewportPosition(1) + g->columnWidth(1) - 6;
     auto cor = [&](int linha) { return QColor(img.pixel(x, g->rowViewportPosition(linha) + g->rowHeight(linha) / 2)); };
@@ -159,8 +167,8 @@ TEST_F(Localiza, RowsAreStripedFromTheFirstAndTheCurrentRowSelected)
 
     TFLocalizaEmpGrupo gr(fx.conn());
     mostra(gr);
-    gr.gridpesquisa->setCurrentIndex(gr.model->index(2, 0));
-    QTableView *h = gr.gridpesquisa;
+    QTableView *h = TelaPesquisa(&gr, "btnok", "btncancel").grid;
+    h->setCurrentIndex(h->model()->index(2, 0));
     const QImage img2 = h->viewport()->grab().toImage();
     const int x2 = h->columnViewportPosition(1) + h->columnWidth(1) - 6;
     auto cor2 = [&](int linha) {
@@ -196,8 +204,11 @@ TEST_F(Localiza, GroupLookup)
 TEST_F(Localiza, UpdateQueryBindsItsValues)
 {
     Tdm_Config cfg(fx.conn());
-    cfg.qrAtualiza.setCommandText(QStringLiteral("update TABEMPRESA set NOME = ? where EMPRESA = ?"));
-    EXPECT_EQ(cfg.ExecutaAtualiza({QStringLiteral("D'OESTE"), 2}), 1);
+    fx.conn().startTransaction();
+    cfg.qrAtualiza.prepare(QStringLiteral("update TABEMPRESA set NOME = ? where EMPRESA = ?"));
+    EXPECT_EQ(cfg.qrAtualiza.execute({QStringLiteral("D'OESTE"), 2}), 1);
+    cfg.qrAtualiza.close();
+    fx.conn().commit();
     cfg.cdsA.close();
     cfg.cdsA.setCommandText(QStringLiteral("select NOME from TABEMPRESA where EMPRESA = 2"));
     cfg.cdsA.open();

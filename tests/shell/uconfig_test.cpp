@@ -1,26 +1,35 @@
-// The journal-sequence renumbering of the configuration window: the entity
-// list, the checks before a run, the numbers a run gives each line, a run
-// that fails halfway and the page that is never shown.
+// The journal-sequence renumbering: the configuration data module without a
+// window (the entity list, the checks before a run, the numbers a run gives
+// each line, a run that fails halfway or meets held lines), and the
+// configuration window that turns the user's choice into a request and
+// shows the reports.
+#include "SequenciaOcupada.h"
 #include "components/EDBDate.h"
 #include "platform/FbDataset.h"
 #include "platform/FbScript.h"
 #include "platform/Fonts.h"
 #include "platform/Regional.h"
 #include "shell/BaseDados.h"
+#include "shell/LocalizaEmpresa.h"
 #include "shell/UConfig.h"
+#include "shell/uAppException.h"
 #include "shell/udm_Config.h"
 #include "support/FixtureDb.h"
 #include "support/JournalLine.h"
 #include "support/MessageRecorder.h"
+#include "support/Telas.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDialog>
+#include <QEventLoop>
 #include <QFontInfo>
 #include <QMap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -66,6 +75,19 @@ QMap<QString, QString> Numeros(plat::FbConnection &c)
     return m;
 }
 
+// What the module reports, as text; the parts done are counted apart.
+struct Relato : TObservadorSequencia {
+    QStringList eventos;
+    int concluidas = 0;
+    void SequenciaRecusada(const QString &m) override { eventos << QStringLiteral("recusada: ") + m; }
+    void SequenciaAceita() override { eventos << QStringLiteral("aceita"); }
+    void Partes(int total) override { eventos << QStringLiteral("partes %1").arg(total); }
+    void ParteConcluida() override { ++concluidas; }
+    void FimSequencia() override { eventos << QStringLiteral("fim"); }
+    void ErroSequencia(std::exception_ptr) override { eventos << QStringLiteral("erro"); }
+    void LinhasOcupadas(const QString &m) override { eventos << QStringLiteral("ocupadas: ") + m; }
+};
+
 int Item(QComboBox *c, const QString &inicio)
 {
     for (int i = 0; i < c->count(); ++i)
@@ -74,7 +96,7 @@ int Item(QComboBox *c, const QString &inicio)
     return -1;
 }
 
-// The configuration data module on a fixture database, and a window on it.
+// The configuration data module on a fixture database, hearing its reports.
 class Config : public ::testing::Test {
 protected:
     void SetUp() override
@@ -92,94 +114,61 @@ protected:
               Entidade(7, QStringLiteral("fundo de saúde"), QStringLiteral("3"), dez),
               Entidade(12345, QStringLiteral("ZELADORIA"), QStringLiteral("1"), dez)})
             insertRow(db.conn(), QStringLiteral("TABEMPRESA"), e);
+        cfg.setObservador(&relato);
     }
     void TearDown() override { plat::setRegional(plat::Regional::portuguese()); }
-    // A shown window with the month (1-12) and the entity code chosen.
-    std::unique_ptr<TFrmConfig> Janela(int mes, const QString &codigo)
+
+    // A request for month `mes` (0: none) and the listed entity whose code
+    // reads `codigo` (empty: none).
+    TPedidoSequencia Pedido(int mes, const QString &codigo)
     {
-        auto w = std::make_unique<TFrmConfig>(cfg);
-        w->show();
-        w->ComboMes->setCurrentIndex(mes - 1);
-        w->ComboEmpresaSeqDiario->setCurrentIndex(Item(w->ComboEmpresaSeqDiario, codigo + QLatin1Char('-')));
-        return w;
+        TPedidoSequencia p;
+        p.mes = mes;
+        p.entidade = QString();
+        for (const QString &item : cfg.ListaEntidades())
+            if (!codigo.isEmpty() && item.startsWith(codigo + QLatin1Char('-')))
+                p.entidade = item;
+        return p;
+    }
+    // Runs a request; what the module reported.
+    QStringList Acerta(const TPedidoSequencia &p)
+    {
+        relato = Relato();
+        cfg.AcertaSequencia(p);
+        return relato.eventos;
     }
 
     FixtureDb db;
     Tdm_Config cfg{db.conn()};
+    Relato relato;
 };
 }
 
 TEST_F(Config, EntityListLeavesIncorporatedOutAndReadsCodesBackWhole)
 {
-    TFrmConfig w(cfg);
-    EXPECT_EQ(FrmConfig, &w);
-    w.show();
-    QStringList itens;
-    for (int i = 0; i < w.ComboEmpresaSeqDiario->count(); ++i)
-        itens << w.ComboEmpresaSeqDiario->itemText(i);
     // ordered by name as stored; upper case; at least four digits
-    EXPECT_EQ(itens,
+    EXPECT_EQ(cfg.ListaEntidades(),
               (QStringList{QStringLiteral("0003-AUTARQUIA SEM DIARIO"), QStringLiteral("0002-CAMARA MUNICIPAL"),
                            QStringLiteral("0004-INSTITUTO DE PREVIDENCIA"), QStringLiteral("0001-PREFEITURA MUNICIPAL"),
                            QStringLiteral("0005-SERVICO DE AGUA"), QStringLiteral("12345-ZELADORIA"),
                            QStringLiteral("0007-FUNDO DE SAÚDE")}));
-    EXPECT_EQ(w.ComboEmpresaSeqDiario->currentIndex(), -1);
     EXPECT_FALSE(cfg.cdsA.active());
-    EXPECT_EQ(w.ComboMes->count(), 12);
-    EXPECT_EQ(w.ComboMes->itemText(2), QStringLiteral("03 - MARÇO"));
-    EXPECT_EQ(w.PageControl->tabText(0), QStringLiteral("Sequência Diário"));
 
     // a code of five digits is read whole, never as another entity's
-    MessageRecorder rec;
+    const QStringList fim = {QStringLiteral("aceita"), QStringLiteral("partes 0"), QStringLiteral("fim")};
     for (const auto &[codigo, lido] : {std::pair{QStringLiteral("12345"), QStringLiteral("12345")},
                                        std::pair{QStringLiteral("0007"), QStringLiteral("7")}}) {
-        auto j = Janela(3, codigo);
-        j->BtnOkDiarioClick();
+        EXPECT_EQ(Acerta(Pedido(3, codigo)), fim);
         EXPECT_EQ(EntidadeDiario, lido);
         EXPECT_EQ(Mes, QStringLiteral("03"));
     }
-    EXPECT_EQ(rec.texts(), (QStringList{kSucesso, kSucesso}));
 
     // a code the INTEGER column cannot hold names no entity
-    rec.messages.clear();
     for (const QString &codigo : {QStringLiteral("2147483648"), QStringLiteral("999999999999999999")}) {
-        auto j = Janela(3, QStringLiteral("0001"));
-        j->ComboEmpresaSeqDiario->addItem(codigo + QStringLiteral("-FORA DA FAIXA"));
-        j->ComboEmpresaSeqDiario->setCurrentIndex(j->ComboEmpresaSeqDiario->count() - 1);
-        j->BtnOkDiarioClick();
+        TPedidoSequencia p = Pedido(3, QString());
+        p.entidade = codigo + QStringLiteral("-FORA DA FAIXA");
+        EXPECT_EQ(Acerta(p), QStringList{QStringLiteral("recusada: Código da Entidade Contábil Inválido!")});
     }
-    EXPECT_EQ(rec.texts(),
-              (QStringList{QStringLiteral("Código da Entidade Contábil Inválido!"),
-                           QStringLiteral("Código da Entidade Contábil Inválido!")}));
-}
-
-TEST_F(Config, OneTabShowsAndThePageOfTheDateEditsNever)
-{
-    TFrmConfig w(cfg);
-    w.show();
-    QApplication::setActiveWindow(&w);
-    int visiveis = 0;
-    for (int i = 0; i < w.PageControl->count(); ++i)
-        visiveis += w.PageControl->isTabVisible(i) ? 1 : 0;
-    EXPECT_EQ(visiveis, 1);
-    EXPECT_TRUE(w.PageControl->isTabVisible(0));
-    EXPECT_EQ(w.PageControl->currentIndex(), 0);
-    ASSERT_EQ(w.PageControl->indexOf(w.TabSheet2), 1);
-    EXPECT_FALSE(w.PageControl->isTabVisible(1));
-
-    const QList<TEvDBDateEdit *> datas = w.TabSheet2->findChildren<TEvDBDateEdit *>();
-    EXPECT_EQ(datas, (QList<TEvDBDateEdit *>{w.EvDBDateEdit1, w.EvDBDateEdit2, w.EvDBDateEdit3, w.EvDBDateEdit4}));
-    // the keyboard's page keys do not reach the hidden page either
-    w.ComboMes->setFocus();
-    QTest::keyClick(w.ComboMes, Qt::Key_Tab, Qt::ControlModifier);
-    QTest::keyClick(w.ComboMes, Qt::Key_PageDown, Qt::ControlModifier);
-    EXPECT_EQ(w.PageControl->currentIndex(), 0);
-    for (TEvDBDateEdit *d : datas) {
-        EXPECT_FALSE(d->isVisible());
-        EXPECT_EQ(d->Field(), nullptr);
-    }
-    EXPECT_FALSE(w.TabSheet2->isVisible());
-    EXPECT_EQ(FrmDBDateEdCal, nullptr) << "no calendar without a shown date edit";
 }
 
 TEST_F(Config, ChecksBeforeARunRefuseWithTheirMessages)
@@ -191,7 +180,7 @@ TEST_F(Config, ChecksBeforeARunRefuseWithTheirMessages)
     struct Caso {
         int mes;
         QString entidade;
-        QString mensagem;
+        QString mensagem; // empty: the run goes on
     };
     const Caso casos[] = {
         {0, QStringLiteral("0001"), QStringLiteral("Informe o Mês!!!")},
@@ -200,27 +189,36 @@ TEST_F(Config, ChecksBeforeARunRefuseWithTheirMessages)
         {4, QStringLiteral("0004"), QStringLiteral("Diário Razão não Lançado para o Mês")},
         {4, QStringLiteral("0005"), travado},
         {1, QStringLiteral("0005"), travado},
-        {5, QStringLiteral("0005"), kSucesso}, // the locked month itself goes on
-        {3, QStringLiteral("0004"), kSucesso}, // the month of trava goes on
+        {5, QStringLiteral("0005"), QString()}, // the locked month itself goes on
+        {3, QStringLiteral("0004"), QString()}, // the month of trava goes on
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensagem.toStdString() + " " + c.entidade.toStdString());
-        auto w = Janela(c.mes, c.entidade);
-        if (c.entidade.isEmpty())
-            w->ComboEmpresaSeqDiario->setCurrentIndex(-1);
-        MessageRecorder rec;
-        w->BtnOkDiarioClick();
-        ASSERT_EQ(rec.messages.size(), 1);
-        EXPECT_EQ(rec.messages[0].text, c.mensagem);
-        EXPECT_EQ(rec.messages[0].caption, QGuiApplication::applicationDisplayName());
-        EXPECT_EQ(rec.messages[0].icon, plat::MsgIcon::None);
-        const bool passou = c.mensagem == kSucesso;
-        EXPECT_EQ(w->ComboMes->isEnabled(), !passou);
-        EXPECT_EQ(w->ComboEmpresaSeqDiario->isEnabled(), !passou);
+        const QStringList eventos = Acerta(Pedido(c.mes, c.entidade));
+        if (c.mensagem.isEmpty())
+            EXPECT_EQ(eventos.value(0), QStringLiteral("aceita"));
+        else
+            EXPECT_EQ(eventos, QStringList{QStringLiteral("recusada: ") + c.mensagem});
     }
     // April was never renumbered
     EXPECT_EQ(Numeros(db.conn()).value(QStringLiteral("abril5")), QStringLiteral("77"));
     EXPECT_EQ(Numeros(db.conn()).value(QStringLiteral("abril4")), QStringLiteral("66"));
+
+    // Not while the generation reads the month, nor inside a transaction of
+    // another's on the same connection, which it leaves as it was.
+    const QStringList emGeracao = {QStringLiteral("recusada: A geração dos arquivos XML está em andamento. Aguarde o "
+                                                  "término para acertar a sequência.")};
+    cfg.setGeracaoEmCurso([] { return true; });
+    EXPECT_EQ(Acerta(Pedido(4, QStringLiteral("0005"))), emGeracao);
+    cfg.setGeracaoEmCurso({});
+    plat::TransactionOptions leitura;
+    leitura.isolation = plat::TransactionOptions::Isolation::Snapshot;
+    leitura.readOnly = true;
+    db.conn().startTransaction(leitura);
+    EXPECT_EQ(Acerta(Pedido(5, QStringLiteral("0005"))), emGeracao);
+    EXPECT_TRUE(db.conn().inTransaction());
+    db.conn().rollback();
+    EXPECT_EQ(Acerta(Pedido(5, QStringLiteral("0005"))).value(0), QStringLiteral("aceita"));
 }
 
 TEST_F(Config, RenumbersTheMonthCountingOnFromThePreviousMonth)
@@ -261,46 +259,31 @@ TEST_F(Config, RenumbersTheMonthCountingOnFromThePreviousMonth)
                                              {QStringLiteral("abr"), QStringLiteral("5")},
                                              {QStringLiteral("mar-ug2"), QStringLiteral("42")}};
 
-    auto w = Janela(3, QStringLiteral("0001"));
-    // the bar as it stands when the final message shows: one part per entry
-    QList<std::pair<int, int>> barra;
-    QStringList textos;
-    plat::setMessageSink([&](const plat::Message &m) {
-        textos << m.text;
-        barra.append({w->ProgTotal->TotalParts(), w->ProgTotal->PartsComplete()});
-    });
-    w->BtnOkDiarioClick();
-    EXPECT_EQ(textos, QStringList{kSucesso});
-    EXPECT_EQ(barra, (QList<std::pair<int, int>>{{7, 7}}));
-    EXPECT_EQ(w->ProgTotal->TotalParts(), 0);
-    EXPECT_EQ(w->ProgTotal->value(), 0);
+    // one part per entry
+    const QStringList fim = {QStringLiteral("aceita"), QStringLiteral("partes 7"), QStringLiteral("fim")};
+    EXPECT_EQ(Acerta(Pedido(3, QStringLiteral("0001"))), fim);
+    EXPECT_EQ(relato.concluidas, 7);
     EXPECT_EQ(Numeros(db.conn()), esperado);
     EXPECT_FALSE(db.conn().inTransaction());
-    EXPECT_FALSE(w->ComboMes->isEnabled());
-    EXPECT_FALSE(w->ComboEmpresaSeqDiario->isEnabled());
+    EXPECT_FALSE(cfg.qrAtualiza.prepared());
 
-    // Confirmar again renumbers the same month and entity to the same
-    // numbers, whatever the regional date format (the date is bound, not
-    // written as text)
+    // a request without month and entity renumbers those of the earlier
+    // run to the same numbers, whatever the regional date format (the date
+    // is bound, not written as text)
     db.conn().execute(QStringLiteral("UPDATE CONDIA_TCE SET SEQ_QUILMAR = NULL WHERE UG = 1 AND "
                                      "EXTRACT(MONTH FROM DATAE) = 3"));
     plat::Regional mesPrimeiro;
     mesPrimeiro.shortDateFormat = QStringLiteral("MM/dd/yyyy");
     plat::setRegional(mesPrimeiro);
-    w->ComboMes->setCurrentIndex(0); // disabled: the earlier run's month holds
-    w->BtnOkDiarioClick();
-    plat::setMessageSink({});
+    EXPECT_EQ(Acerta(TPedidoSequencia{}), fim);
     EXPECT_EQ(Numeros(db.conn()), esperado);
 
     // January starts at 1; a month without lines writes nothing and succeeds
     Linha(db, QStringLiteral("jan-b"), 2, 1, QDate(2024, 1, 9), e1, k1, 70);
     Linha(db, QStringLiteral("jan-a"), 2, 1, QDate(2024, 1, 3), e1, k1, 80);
-    MessageRecorder rec;
-    Janela(1, QStringLiteral("0002"))->BtnOkDiarioClick();
-    auto vazio = Janela(6, QStringLiteral("0002"));
-    vazio->BtnOkDiarioClick();
-    EXPECT_EQ(vazio->ProgTotal->PartsComplete(), 0);
-    EXPECT_EQ(rec.texts(), (QStringList{kSucesso, kSucesso}));
+    EXPECT_EQ(Acerta(Pedido(1, QStringLiteral("0002"))).value(2), QStringLiteral("fim"));
+    EXPECT_EQ(Acerta(Pedido(6, QStringLiteral("0002"))),
+              (QStringList{QStringLiteral("aceita"), QStringLiteral("partes 0"), QStringLiteral("fim")}));
     const QMap<QString, QString> n = Numeros(db.conn());
     EXPECT_EQ(n.value(QStringLiteral("jan-a")), QStringLiteral("1"));
     EXPECT_EQ(n.value(QStringLiteral("jan-b")), QStringLiteral("2"));
@@ -316,30 +299,200 @@ TEST_F(Config, ARunFailingHalfwayLeavesTheOldNumbersWhole)
     db.run(QStringLiteral("ALTER TABLE CONDIA_TCE ADD CONSTRAINT CK_SEM_TRES CHECK (SEQ_QUILMAR <> 3);\n"));
     const QMap<QString, QString> antes = Numeros(db.conn());
 
-    auto w = Janela(1, QStringLiteral("0001"));
-    MessageRecorder rec;
-    EXPECT_ANY_THROW(w->BtnOkDiarioClick());
-    EXPECT_TRUE(rec.messages.isEmpty());
+    EXPECT_EQ(Acerta(Pedido(1, QStringLiteral("0001"))),
+              (QStringList{QStringLiteral("aceita"), QStringLiteral("partes 4"), QStringLiteral("erro")}));
+    EXPECT_EQ(relato.concluidas, 2);
     EXPECT_EQ(Numeros(db.conn()), antes);
     EXPECT_EQ(antes.value(QStringLiteral("l1")), QStringLiteral("10"));
     EXPECT_FALSE(db.conn().inTransaction());
-    // the selectors stay disabled and the bar shows how far the run got
-    EXPECT_FALSE(w->ComboMes->isEnabled());
-    EXPECT_EQ(w->ProgTotal->TotalParts(), 4);
-    EXPECT_EQ(w->ProgTotal->PartsComplete(), 2);
+    EXPECT_FALSE(cfg.qrAtualiza.prepared());
+}
+
+// ---------------------------------------------------------------- the window
+
+TEST_F(Config, TheWindowAsksWhatTheUserChoseAndShowsTheReports)
+{
+    Linha(db, QStringLiteral("x"), 1, 1, QDate(2024, 3, 1), QStringLiteral("E"), QStringLiteral("K"), 5);
+    Linha(db, QStringLiteral("y"), 1, 1, QDate(2024, 3, 2), QStringLiteral("E"), QStringLiteral("K"), 4);
+    TFrmConfig w(cfg);
+    EXPECT_EQ(FrmConfig, &w);
+    const TelaConfig t(&w);
+    w.show();
+    QStringList itens;
+    for (int i = 0; i < t.ComboEmpresaSeqDiario->count(); ++i)
+        itens << t.ComboEmpresaSeqDiario->itemText(i);
+    EXPECT_EQ(itens, cfg.ListaEntidades());
+    EXPECT_EQ(t.ComboEmpresaSeqDiario->currentIndex(), -1);
+    EXPECT_EQ(t.ComboMes->count(), 12);
+    EXPECT_EQ(t.ComboMes->itemText(2), QStringLiteral("03 - MARÇO"));
+    EXPECT_EQ(t.PageControl->tabText(0), QStringLiteral("Sequência Diário"));
+
+    // nothing chosen: the request says so, and the refusal shows in the
+    // plain dialog
+    EXPECT_EQ(w.Pedido().mes, std::optional<int>(0));
+    EXPECT_EQ(w.Pedido().entidade, std::optional<QString>(QString()));
+    MessageRecorder rec;
+    t.BtnOkDiario->click();
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_EQ(rec.messages[0].text, QStringLiteral("Informe o Mês!!!"));
+    EXPECT_EQ(rec.messages[0].caption, QGuiApplication::applicationDisplayName());
+    EXPECT_EQ(rec.messages[0].icon, plat::MsgIcon::None);
+    EXPECT_TRUE(t.ComboMes->isEnabled());
+
+    t.ComboMes->setCurrentIndex(2);
+    t.ComboEmpresaSeqDiario->setCurrentIndex(Item(t.ComboEmpresaSeqDiario, QStringLiteral("0001-")));
+    EXPECT_EQ(w.Pedido().mes, std::optional<int>(3));
+    EXPECT_EQ(w.Pedido().entidade, std::optional<QString>(QStringLiteral("0001-PREFEITURA MUNICIPAL")));
+    // the bar as it stands when the final message shows
+    QList<std::pair<int, int>> barra;
+    rec.messages.clear();
+    plat::setMessageSink([&](const plat::Message &m) {
+        rec.messages << m;
+        barra.append({t.ProgTotal->maximum(), t.ProgTotal->value()});
+    });
+    t.BtnOkDiario->click();
+    EXPECT_EQ(rec.texts(), QStringList{kSucesso});
+    EXPECT_EQ(barra, (QList<std::pair<int, int>>{{2, 2}}));
+    EXPECT_EQ(t.ProgTotal->value(), 0);
+    // the selectors stay disabled: a disabled one asks for the earlier
+    // run's value, whatever it shows
+    EXPECT_FALSE(t.ComboMes->isEnabled());
+    EXPECT_FALSE(t.ComboEmpresaSeqDiario->isEnabled());
+    t.ComboMes->setCurrentIndex(0);
+    EXPECT_FALSE(w.Pedido().mes.has_value());
+    EXPECT_FALSE(w.Pedido().entidade.has_value());
+
+    // an error reaches the exception handler; the bar shows how far the run
+    // got and the selectors stay disabled
+    db.run(QStringLiteral("ALTER TABLE CONDIA_TCE ADD CONSTRAINT CK_SEM_DOIS CHECK (SEQ_QUILMAR <> 2);\n"));
+    rec.messages.clear();
+    barra.clear();
+    t.BtnOkDiario->click();
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_NE(rec.messages[0].text, kSucesso);
+    EXPECT_TRUE(rec.messages[0].text.contains(QStringLiteral("CK_SEM_DOIS"))) << rec.messages[0].text.toStdString();
+    EXPECT_EQ(barra, (QList<std::pair<int, int>>{{2, 1}}));
+    EXPECT_FALSE(t.ComboMes->isEnabled());
+    plat::setMessageSink({});
+    EXPECT_EQ(Numeros(db.conn()).value(QStringLiteral("x")), QStringLiteral("1"));
+}
+
+TEST(ConfigOcupada, AHeldLineEndsTheRunWithAMessageAndASecondTryRenumbers)
+{
+    plat::setRegional(plat::Regional::portuguese());
+    FixtureDb db;
+    plat::FbConnection outra;
+    outra.setDatabase(db.accountingPath());
+    outra.setUser(QStringLiteral("SYSDBA"));
+    outra.connect();
+    SequenciaComLinhaPresa(db.conn(), outra);
+}
+
+// A fatal end met by an event handler inside nested event loops (a modal
+// dialog's and a local one) ends every loop with its code, through Qt's
+// frames without an exception and without a warning.
+TEST(FimDoPrograma, AFatalEndInAHandlerEndsEveryLoopWithItsCode)
+{
+    static QStringList avisos;
+    const QtMessageHandler anterior =
+        qInstallMessageHandler([](QtMsgType t, const QMessageLogContext &, const QString &m) {
+            // the offscreen platform's own note on showing a window is no warning
+            if (t != QtDebugMsg && t != QtInfoMsg && !m.contains(QLatin1String("propagateSizeHints")))
+                avisos << m;
+        });
+    for (const bool noClique : {true, false}) {
+        SCOPED_TRACE(noClique ? "a button's slot" : "a search window's show handler");
+        avisos.clear();
+        FixtureDb db;
+        insertRow(db.conn(), QStringLiteral("TABEMPRESA"),
+                  {{QStringLiteral("EMPRESA"), 1},
+                   {QStringLiteral("NOME"), QStringLiteral("P")},
+                   {QStringLiteral("TIPO"), QStringLiteral("1")},
+                   {QStringLiteral("TRAVA"), QDate(2024, 12, 31)}});
+        Tdm_Config cfg(db.conn());
+        TFrmConfig w(cfg);
+        const TelaConfig t(&w);
+        w.show();
+        t.ComboMes->setCurrentIndex(2);
+        t.ComboEmpresaSeqDiario->setCurrentIndex(0);
+        // the connection is gone and the program ends on its next use
+        plat::FbConnection &conexao = db.conn();
+        conexao.disconnect();
+        conexao.setBeforeConnect([](plat::FbConnection &) { throw ProgramEnd{7}; });
+
+        bool depoisDoLaco = false, depoisDoModal = false;
+        QTimer::singleShot(0, [&] {
+            QDialog modal;
+            QTimer::singleShot(0, &modal, [&] {
+                QEventLoop laco;
+                QTimer::singleShot(0, &laco, [&] {
+                    if (noClique) {
+                        t.BtnOkDiario->click();
+                    } else {
+                        TFrmPesquisaEmpresa pesquisa(conexao);
+                        pesquisa.exec();
+                    }
+                });
+                laco.exec();
+                depoisDoLaco = true;
+            });
+            modal.exec();
+            depoisDoModal = true;
+        });
+        EXPECT_EQ(QApplication::exec(), 7);
+        EXPECT_TRUE(depoisDoLaco);
+        EXPECT_TRUE(depoisDoModal);
+        EXPECT_EQ(ProgramaEncerrado(), std::optional<int>(7));
+        EXPECT_TRUE(avisos.isEmpty()) << avisos.join(QLatin1Char('|')).toStdString();
+        conexao.setBeforeConnect({});
+    }
+    qInstallMessageHandler(anterior);
+}
+
+TEST_F(Config, OneTabShowsAndThePageOfTheDateEditsNever)
+{
+    TFrmConfig w(cfg);
+    const TelaConfig t(&w);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    int visiveis = 0;
+    for (int i = 0; i < t.PageControl->count(); ++i)
+        visiveis += t.PageControl->isTabVisible(i) ? 1 : 0;
+    EXPECT_EQ(visiveis, 1);
+    EXPECT_TRUE(t.PageControl->isTabVisible(0));
+    EXPECT_EQ(t.PageControl->currentIndex(), 0);
+    ASSERT_EQ(t.PageControl->indexOf(t.TabSheet2), 1);
+    EXPECT_FALSE(t.PageControl->isTabVisible(1));
+
+    const QList<TEvDBDateEdit *> datas = t.TabSheet2->findChildren<TEvDBDateEdit *>();
+    ASSERT_EQ(datas.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(datas[i]->objectName(), QStringLiteral("EvDBDateEdit%1").arg(i + 1));
+    // the keyboard's page keys do not reach the hidden page either
+    t.ComboMes->setFocus();
+    QTest::keyClick(t.ComboMes, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(t.ComboMes, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(t.PageControl->currentIndex(), 0);
+    for (TEvDBDateEdit *d : datas) {
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(d->Field(), nullptr);
+    }
+    EXPECT_FALSE(t.TabSheet2->isVisible());
+    EXPECT_EQ(FrmDBDateEdCal, nullptr) << "no calendar without a shown date edit";
 }
 
 TEST_F(Config, CancelarAndEscapeCloseTheWindow)
 {
     for (const bool comEsc : {false, true}) {
         TFrmConfig w(cfg);
+        const TelaConfig t(&w);
         w.show();
         QApplication::setActiveWindow(&w);
-        w.ComboMes->setFocus();
+        t.ComboMes->setFocus();
         if (comEsc)
-            QTest::keyClick(w.ComboMes, Qt::Key_Escape);
+            QTest::keyClick(t.ComboMes, Qt::Key_Escape);
         else
-            w.BtnCancelDiario->click();
+            t.BtnCancelDiario->click();
         EXPECT_FALSE(w.isVisible()) << comEsc;
     }
 }
@@ -354,13 +507,54 @@ TEST_F(Config, ButtonCaptionsReadWholeWithOrWithoutTheWindowsFonts)
         if (comFontes && plat::registerWindowsFonts(pastaFontes).isEmpty())
             continue; // fonts-wine is not installed
         TFrmConfig w(cfg);
+        const TelaConfig t(&w);
         w.show();
-        for (QPushButton *b : {w.BtnOkDiario, w.BtnCancelDiario}) {
+        for (QPushButton *b : {t.BtnOkDiario, t.BtnCancelDiario}) {
             EXPECT_EQ(QFontInfo(b->font()).family(), QFontInfo(w.font()).family());
             const int glifo = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
             const int livre = b->width() - glifo - 8;
             EXPECT_EQ(b->fontMetrics().elidedText(b->text(), Qt::ElideRight, livre, Qt::TextShowMnemonic), b->text())
                 << qPrintable(b->text()) << " " << comFontes;
+        }
+    }
+}
+
+// The percentage reads on both parts of the bar: white over the filled part
+// (teal to black), the bar's teal over the empty one.
+TEST_F(Config, ThePercentageOfTheBarReadsOverTheFilledAndTheEmptyPart)
+{
+    TFrmConfig w(cfg);
+    w.show();
+    auto *barra = qobject_cast<TProgressoPartes *>(TelaConfig(&w).ProgTotal);
+    ASSERT_NE(barra, nullptr);
+    // What the text adds to the bar: pixels it makes much lighter (over a
+    // dark part) and pixels it makes darker in teal (over a light part).
+    auto tinta = [&](int feitas) {
+        barra->setTotalParts(1);
+        barra->setPartsComplete(feitas);
+        barra->setTextVisible(false);
+        const QImage sem = barra->grab().toImage();
+        barra->setTextVisible(true);
+        const QImage com = barra->grab().toImage();
+        int claros = 0, teal = 0;
+        for (int y = 0; y < com.height(); ++y)
+            for (int x = 0; x < com.width(); ++x) {
+                const QColor a = sem.pixelColor(x, y), b = com.pixelColor(x, y);
+                claros += b.lightness() > a.lightness() + 80 ? 1 : 0;
+                teal += b.lightness() < a.lightness() - 60 && b.green() > b.red() + 0x30 ? 1 : 0;
+            }
+        return std::pair{claros, teal};
+    };
+    EXPECT_GT(tinta(1).first, 20) << "100% in a light colour over the filled part";
+    EXPECT_GT(tinta(0).second, 20) << "0% in teal over the empty part";
+    if (!qEnvironmentVariableIsEmpty("CORVANE_SCREENSHOTS")) {
+        for (const int feitas : {0, 1}) {
+            barra->setTotalParts(2);
+            barra->setPartsComplete(feitas);
+            const QImage img = barra->grab().toImage();
+            img.copy(img.width() / 2 - 60, 0, 120, img.height())
+                .scaled(480, img.height() * 4)
+                .save(qEnvironmentVariable("CORVANE_SCREENSHOTS") + QStringLiteral("/progtotal%1.png").arg(feitas));
         }
     }
 }
@@ -389,13 +583,15 @@ TEST(ConfigDemo, MarchNumberingOfThePrefeituraIsWhatTheRenumberingGives)
     ASSERT_GT(entradas, 0);
     const QStringList antes = numeros();
 
-    TFrmConfig w(cfg);
-    w.show();
-    w.ComboMes->setCurrentIndex(2);
-    w.ComboEmpresaSeqDiario->setCurrentIndex(Item(w.ComboEmpresaSeqDiario, QStringLiteral("0001-")));
-    MessageRecorder rec;
-    w.BtnOkDiarioClick();
-    EXPECT_EQ(rec.texts(), QStringList{kSucesso});
-    EXPECT_EQ(w.ProgTotal->PartsComplete(), entradas);
+    Relato relato;
+    cfg.setObservador(&relato);
+    TPedidoSequencia pedido;
+    pedido.mes = 3;
+    for (const QString &item : cfg.ListaEntidades())
+        if (item.startsWith(QStringLiteral("0001-")))
+            pedido.entidade = item;
+    cfg.AcertaSequencia(pedido);
+    EXPECT_EQ(relato.eventos.value(2), QStringLiteral("fim"));
+    EXPECT_EQ(relato.concluidas, entradas);
     EXPECT_EQ(numeros(), antes);
 }
