@@ -118,7 +118,7 @@ TFrmConfig::TFrmConfig(Tdm_Config &modulo, QWidget *owner) : QWidget(owner), mod
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
     // on the tab bar alone: a style sheet on the page control would keep the
-    // window's font from the controls of its page
+    // window's font off the controls of its page
     PageControl->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: 19px; }"));
     lJanela->addWidget(PageControl);
 
@@ -239,7 +239,7 @@ void TFrmConfig::showEvent(QShowEvent *e)
     if (e->spontaneous())
         return;
     if (ocultaMinimizada_) {
-        // restored from an icon inside the frame: the same showing goes on
+        // restored out of its icon inside the frame: the same showing goes on
         ocultaMinimizada_ = false;
         return;
     }

@@ -4,6 +4,7 @@
 #include "platform/FbConnection.h"
 #include "platform/FbDataset.h"
 #include "platform/FbScript.h"
+#include "platform/FbStatement.h"
 #include "platform/FbStatus.h"
 #include "platform/Regional.h"
 
@@ -225,6 +226,61 @@ TEST_F(FbData, TransactionOptionsIsolateWaitAndRefuseWrites)
     EXPECT_LT(t.elapsed(), 10000);
     conn.rollback();
     other.rollback();
+}
+
+TEST_F(FbData, PreparedStatementRunsManyTimesInItsTransactionAndTellsAHeldRow)
+{
+    FbDataset ds(conn, QStringLiteral("ds"));
+    const auto linhas = [&] {
+        ds.open(QStringLiteral("SELECT COUNT(*) N FROM T"));
+        return ds.fieldByName(QStringLiteral("N")).asInteger();
+    };
+    FbStatement ins(conn, QStringLiteral("ins"));
+    // a loop of executions is one unit of work: none outside a transaction
+    EXPECT_THROW(ins.prepare(QStringLiteral("INSERT INTO T (ID, X) VALUES (?, ?)")), DbError);
+    EXPECT_FALSE(ins.prepared());
+
+    conn.startTransaction();
+    ins.prepare(QStringLiteral("INSERT INTO T (ID, X) VALUES (?, ?)"));
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(ins.execute({i, QStringLiteral("D'OESTE %1").arg(i)}), 1);
+    conn.rollback();
+    EXPECT_EQ(linhas(), 0);
+    EXPECT_THROW(ins.execute({4, QStringLiteral("x")}), DbError);
+    // the statement outlives the transaction it was prepared in
+    conn.startTransaction();
+    for (int i = 1; i <= 3; ++i)
+        ins.execute({i, QStringLiteral("D'OESTE %1").arg(i)});
+    try {
+        ins.execute({QVariant(), QStringLiteral("sem id")});
+        ADD_FAILURE() << "a NULL in a NOT NULL column was accepted";
+    } catch (const DbError &e) {
+        EXPECT_FALSE(isLockConflictCode(e.code())) << e.code();
+    }
+    conn.commit();
+    ins.close();
+    EXPECT_EQ(linhas(), 3);
+
+    // a row that another attachment holds: the wait ends with a lock code
+    FbConnection outra;
+    outra.setDatabase(conn.database());
+    outra.setUser(QStringLiteral("SYSDBA"));
+    outra.startTransaction();
+    outra.execute(QStringLiteral("UPDATE T SET X = 'preso' WHERE ID = 2"));
+    TransactionOptions espera;
+    espera.lockTimeoutSeconds = 1;
+    conn.startTransaction(espera);
+    FbStatement upd(conn, QStringLiteral("upd"));
+    upd.prepare(QStringLiteral("UPDATE T SET X = ? WHERE ID = ?"));
+    EXPECT_EQ(upd.execute({QStringLiteral("livre"), 1}), 1);
+    try {
+        upd.execute({QStringLiteral("tentou"), 2});
+        ADD_FAILURE() << "a held row was written";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(isLockConflictCode(e.code())) << e.code() << " " << e.text().toStdString();
+    }
+    conn.rollback();
+    outra.rollback();
 }
 
 TEST_F(FbData, BeforeConnectRunsOnEveryConnect)

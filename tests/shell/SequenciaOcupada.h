@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 inline QStringList NumerosDeMarco(plat::FbConnection &c)

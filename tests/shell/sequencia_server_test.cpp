@@ -1,0 +1,48 @@
+// The renumbering through a Firebird server while another workstation holds
+// a line of the month.
+#include "SequenciaOcupada.h"
+#include "platform/FbScript.h"
+#include "platform/Regional.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+QString env(const char *n) { return qEnvironmentVariable(n); }
+
+void configura(plat::FbConnection &c, const QString &banco)
+{
+    c.setDatabase(banco);
+    c.setUser(env("CORVANE_TEST_USER"));
+    c.setPassword(env("CORVANE_TEST_PASSWORD"));
+}
+}
+
+TEST(SequenciaServidor, AHeldLineEndsTheRunWithAMessageAndASecondTryRenumbers)
+{
+    const QString host = env("CORVANE_TEST_SERVER");
+    if (host.isEmpty()) {
+        if (env("CI") == QLatin1String("true"))
+            FAIL() << "CI=true but CORVANE_TEST_SERVER is not set: the server tests must run";
+        GTEST_SKIP() << "no Firebird server configured (set CORVANE_TEST_SERVER or run with CI=true)";
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // the server process writes the database into this folder
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                              | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    const QString banco = host + QLatin1Char(':') + dir.filePath(QStringLiteral("Tavrik2024.FDB"));
+    plat::setRegional(plat::Regional::portuguese());
+
+    plat::FbConnection conexao, outra;
+    configura(conexao, banco);
+    conexao.createDatabase();
+    plat::runScriptFile(conexao, QStringLiteral(CORVANE_FIXTURES "/accounting.sql"));
+    configura(outra, banco);
+    outra.connect();
+    SequenciaComLinhaPresa(conexao, outra);
+    outra.disconnect();
+    conexao.disconnect();
+}
