@@ -41,6 +41,11 @@ FolderLock::FolderLock(const QString &folder)
             error_ = errno;
             return;
         }
+        // Another user's run into a shared folder must be able to lock the
+        // file this run made (a write lock needs the file open for writing).
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 0777) != 0666)
+            ::fchmod(fd, 0666);
         if (travaSemEsperar(fd) != 0) {
             const int e = errno;
             if (e == ENOLCK || e == EOPNOTSUPP || e == ENOSYS) {
@@ -81,8 +86,8 @@ FolderLock::~FolderLock()
 {
     if (fd_ < 0)
         return;
-    // Removed before the lock goes, so that a run waiting on this file finds
-    // it gone and makes a new one.
+    // Removed before the lock goes: a run that opened this file meanwhile
+    // finds, once it holds the lock, that the name is gone, and makes a new file.
     if (namesOurFile())
         ::unlink(path_.constData());
     ::close(fd_);
