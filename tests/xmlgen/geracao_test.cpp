@@ -483,6 +483,90 @@ TEST_F(Execucao, NormalRunFillsBothRows)
     EXPECT_TRUE(Estado(1, EstadoArquivo::GeradoComSucesso));
 }
 
+namespace {
+
+// Writes down what a run reports, parts counted rather than listed, and what
+// the folder holds when each file's row is filled.
+class Relato : public TObservadorGeracao {
+public:
+    explicit Relato(QString pasta) : pasta_(std::move(pasta)) {}
+    QStringList eventos;
+
+    void CampoRecusado(CampoPedido) override { eventos << "recusado"; }
+    void InicioGeracao(int n) override { eventos << QStringLiteral("inicio %1").arg(n); }
+    void Etapa(const QString &e) override
+    {
+        // the sections of Partida by their number alone
+        eventos << QStringLiteral("etapa ") + (e.startsWith(QLatin1String("Gerando")) ? e : QStringLiteral("secao"));
+    }
+    void Partes(int n) override { eventos << QStringLiteral("partes %1").arg(n); }
+    void ParteConcluida() override
+    {
+        if (!eventos.last().startsWith(QLatin1String("+")))
+            eventos << QString();
+        eventos.last() = QStringLiteral("+%1").arg(eventos.last().mid(1).toInt() + 1);
+    }
+    void ArquivosConcluidos(int n) override { eventos << QStringLiteral("arquivos %1").arg(n); }
+    void StatusArquivo(const TStatusArquivo &s) override
+    {
+        QString e = QStringLiteral("status %1 %2").arg(int(s.estado)).arg(s.arquivo);
+        if (s.estado == EstadoArquivo::GeradoComSucesso)
+            e += QStringLiteral(" %1 %2 [%3]")
+                     .arg(s.linhas)
+                     .arg(s.caminho.mid(pasta_.size()),
+                          QDir(pasta_).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(QLatin1Char(' ')));
+        eventos << e;
+    }
+    void FimGeracao() override { eventos << "fim"; }
+    void ErroGeracao(const QString &e) override { eventos << QStringLiteral("erro ") + e; }
+
+private:
+    QString pasta_;
+};
+
+} // namespace
+
+TEST_F(Execucao, GoodRunReportsItsStepsInOrderAndFillsRowsFromCompleteFiles)
+{
+    Relato relato(pasta);
+    dm.setObservador(&relato);
+    TPedidoGeracao pedido{3, false, QStringLiteral("5"), pasta};
+    ASSERT_FALSE(dm.TEM_ERRO(pedido));
+    dm.Gera_Arq();
+    ASSERT_FALSE(dm.erro);
+
+    QStringList eventos = relato.eventos;
+    eventos.removeDuplicates(); // the sections' own steps, many of them empty
+    const int linhas = int(Conteudo(GoldenMarco()).count('\n'));
+    const QStringList esperado = {
+        "inicio 2",
+        "etapa Gerando Lancamento.xml",
+        "status 2 Lancamento",
+        "partes 10",
+        "+10",
+        // the complete file's lines, its final path, while the folder holds
+        // only the run's temporary files and its lock
+        QStringLiteral("status 1 Lancamento.xml %1 Lancamento.xml [.GeraArquivoXML.lock .Lancamento.xml.").arg(linhas),
+        "arquivos 1",
+        "etapa Gerando Partida.xml",
+        "status 2 Partida",
+        "etapa secao",
+    };
+    ASSERT_GE(eventos.size(), esperado.size());
+    for (int i = 0; i < esperado.size(); ++i)
+        EXPECT_TRUE(eventos[i].startsWith(esperado[i])) << i << ": " << eventos[i].toStdString();
+    // Partida's row once both files are in place, then the end.
+    ASSERT_GE(eventos.size(), 3);
+    EXPECT_TRUE(eventos[eventos.size() - 3].startsWith(QLatin1String("status 1 Partida.xml ")))
+        << eventos[eventos.size() - 3].toStdString();
+    EXPECT_TRUE(eventos[eventos.size() - 3].endsWith(
+        QLatin1String(" Partida.xml [.GeraArquivoXML.lock Lancamento.xml Partida.xml]")))
+        << eventos[eventos.size() - 3].toStdString();
+    EXPECT_EQ(eventos.mid(eventos.size() - 2), (QStringList{"arquivos 2", "fim"}));
+    EXPECT_EQ(Arquivos(pasta), (QStringList{"Lancamento.xml", "Partida.xml"}));
+    dm.setObservador(nullptr);
+}
+
 TEST_F(Execucao, RunFolderGetsItsSeparator)
 {
     // Started without leaving the folder field: the files still go into the folder.
