@@ -1,13 +1,15 @@
 // A generation run in a process of its own, for the tests that kill one
 // midway:
 //
-//   gera_filho <accounting database> <output folder>
+//   gera_filho <accounting database> <output folder> [passo]
 //
 // March for entity 1 through the generation module, as the window asks for
 // it. On its standard output, a line at a time: "partes <n>" every 200 rows
 // written, "mensagem <text>" for a message it would show, and at the end
-// "fim <rows>" or "erro <step>". Exit code 0 for a run that ended well, 1 for
-// a failed or refused run, 2 for a refused request.
+// "fim <rows>" or "erro <step>". With "passo" it waits after each "partes"
+// line for a line on its standard input, so that a test can kill it at that
+// very point. Exit code 0 for a run that ended well, 1 for a failed or
+// refused run, 2 for a refused request.
 #include "platform/FbConnection.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -16,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -27,14 +30,19 @@ void Linha(const char *tipo, const QString &texto)
 
 class Relato : public TObservadorGeracao {
 public:
+    bool passo = false;
     void CampoRecusado(CampoPedido) override {}
     void InicioGeracao(int) override {}
     void Etapa(const QString &) override {}
     void Partes(int) override {}
     void ParteConcluida() override
     {
-        if (++partes_ % 200 == 0)
-            Linha("partes", QString::number(partes_));
+        if (++partes_ % 200 != 0)
+            return;
+        Linha("partes", QString::number(partes_));
+        if (passo)
+            for (int c = 0; c != '\n' && c != EOF;)
+                c = std::getchar();
     }
     void ArquivosConcluidos(int) override {}
     void StatusArquivo(const TStatusArquivo &) override {}
@@ -50,8 +58,8 @@ private:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: gera_filho <accounting database> <output folder>\n");
+    if (argc < 3 || argc > 4) {
+        std::fprintf(stderr, "usage: gera_filho <accounting database> <output folder> [passo]\n");
         return 2;
     }
     plat::useUtf8FileNames();
@@ -63,6 +71,7 @@ int main(int argc, char **argv)
     conexao.setUser(QStringLiteral("SYSDBA"));
     GeracaoDb geracao(conexao);
     Relato relato;
+    relato.passo = argc == 4 && std::strcmp(argv[3], "passo") == 0;
     geracao.setObservador(&relato);
 
     TPedidoGeracao pedido;

@@ -34,18 +34,21 @@ struct Par {
 };
 
 // One child run into `pasta`; with `matarEm`, killed once it has written
-// that many rows. Returns the rows it reported when it ended on its own.
+// that many rows (the child waits for the test after each report of its
+// progress, so the kill lands there, whatever the machine's load).
 class Filho {
 public:
-    Filho(const QString &banco, const QString &pasta)
+    Filho(const QString &banco, const QString &pasta) : banco_(banco), pasta_(pasta)
     {
         p_.setProgram(QStringLiteral(CORVANE_GERA_FILHO));
-        p_.setArguments({banco, pasta});
         p_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     }
-    // Runs to the end, or until `matarEm` rows are written and then kills it.
     void Roda(std::optional<qint64> matarEm = std::nullopt)
     {
+        QStringList args{banco_, pasta_};
+        if (matarEm)
+            args << QStringLiteral("passo");
+        p_.setArguments(args);
         p_.start();
         ASSERT_TRUE(p_.waitForStarted());
         while (p_.state() != QProcess::NotRunning || p_.canReadLine()) {
@@ -54,10 +57,14 @@ public:
             while (p_.canReadLine()) {
                 const QByteArray l = p_.readLine().trimmed();
                 linhas << QString::fromUtf8(l);
-                if (l.startsWith("partes ") && matarEm && l.mid(7).toLongLong() >= *matarEm
-                    && p_.state() == QProcess::Running) {
-                    ::kill(pid_t(p_.processId()), SIGKILL);
-                    morto = true;
+                if (l.startsWith("partes ") && matarEm && !morto) {
+                    if (l.mid(7).toLongLong() >= *matarEm) {
+                        ::kill(pid_t(p_.processId()), SIGKILL);
+                        morto = true;
+                    } else {
+                        p_.write("\n");
+                        p_.waitForBytesWritten(60000);
+                    }
                 }
                 if (l.startsWith("fim "))
                     partes = l.mid(4).toLongLong();
@@ -73,6 +80,7 @@ public:
     int saida = -1;
 
 private:
+    QString banco_, pasta_;
     QProcess p_;
 };
 
