@@ -6,7 +6,14 @@ set -euo pipefail
 # the windows are laid out for (the program registers them at start-up)
 pkgs=(g++ cmake ninja-build libgtest-dev qt6-base-dev firebird-dev libfbclient2 firebird3.0-server-core
       firebird3.0-utils fonts-wine)
-[ "${1:-}" = "--server" ] && pkgs+=(firebird3.0-server)
+for opt in "$@"; do
+  case "$opt" in
+    --server) pkgs+=(firebird3.0-server) ;;
+    # a virtual X server, and tools to drive the program and take pictures of
+    # its windows, for trying it as a user on a machine without a screen
+    --desktop) pkgs+=(xvfb x11-apps xdotool) ;;
+  esac
+done
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -576,9 +576,16 @@ void TfrmGeraArquivoXML::StatusArquivo(const TStatusArquivo &status)
             lstStatus->setFocus();
         return;
     }
+    if (status.estado == EstadoArquivo::DadosIncorretos) {
+        // The run's row of that file: the last one of its name.
+        const QList<QTreeWidgetItem *> linhas = lstStatus->findItems(status.arquivo, Qt::MatchExactly);
+        if (!linhas.isEmpty())
+            linhas.last()->setIcon(0, ImagemEstado(status.estado));
+        return;
+    }
     if (!linhaAtual_)
         return;
-    if (status.estado == EstadoArquivo::GeradoComSucesso || status.estado == EstadoArquivo::DadosIncorretos) {
+    if (status.estado == EstadoArquivo::GeradoComSucesso) {
         linhaAtual_->setText(1, QString::number(status.linhas));
         linhaAtual_->setText(2, status.data.toString(plat::regional().shortDateFormat));
         linhaAtual_->setText(3, status.tamanho);

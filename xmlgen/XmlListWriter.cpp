@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -18,6 +19,34 @@ constexpr qsizetype kBuffer = 1 << 16;
 // Blanks for the indents, so an indent is one append.
 constexpr char kBlanks[] = "                                                                ";
 constexpr qsizetype kMaxBlanks = sizeof kBlanks - 1;
+
+// A temporary file of a target "<folder>/<name>" is "<folder>/.<name>.XXXXXX",
+// the X being letters or digits: hidden, beside the target, on its file system.
+constexpr int kSufixo = 6;
+const char kLetras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+QByteArray pastaDe(const QString &path) { return QFile::encodeName(QFileInfo(path).absolutePath()) + '/'; }
+
+QByteArray nomeTemporario(const QString &path)
+{
+    QByteArray tmp = pastaDe(path) + '.' + QFile::encodeName(QFileInfo(path).fileName()) + '.';
+    for (int i = 0; i < kSufixo; ++i)
+        tmp += kLetras[QRandomGenerator::global()->bounded(int(sizeof kLetras - 1))];
+    return tmp;
+}
+
+bool letraOuDigito(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+void sincronizaPasta(const QByteArray &pasta)
+{
+    // A folder that cannot be synced (some file systems refuse it) still
+    // holds the whole new files.
+    const int dir = ::open(pasta.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
 }
 
 XmlListWriter::XmlListWriter(const QString &path) : path_(path) {}
@@ -45,21 +74,15 @@ void XmlListWriter::begin()
 {
     // Never write in place: the temporary file sits next to the target, so
     // the final rename replaces the old file in one step.
-    const QFileInfo alvo(path_);
     // A folder in the file's place can never be replaced: say so before the
     // pass spends its time on the query.
     struct stat antigo;
     const bool existe = ::stat(QFile::encodeName(path_).constData(), &antigo) == 0;
     if (existe && S_ISDIR(antigo.st_mode))
         fail("cannot replace", EISDIR);
-    const QByteArray pasta = QFile::encodeName(alvo.absolutePath()) + '/';
-    const QByteArray nome = QFile::encodeName(alvo.fileName());
-    static const char letras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     int err = EEXIST;
     for (int tentativa = 0; tentativa < 100 && fd_ < 0 && err == EEXIST; ++tentativa) {
-        QByteArray tmp = pasta + '.' + nome + '.';
-        for (int i = 0; i < 6; ++i)
-            tmp += letras[QRandomGenerator::global()->bounded(int(sizeof letras - 1))];
+        const QByteArray tmp = nomeTemporario(path_);
         fd_ = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ >= 0)
             tmpPath_ = tmp;
@@ -146,7 +169,7 @@ void XmlListWriter::flushIfLarge()
         write();
 }
 
-void XmlListWriter::finish()
+void XmlListWriter::complete()
 {
     if (!open_.empty())
         throw std::logic_error("XmlListWriter: element left open");
@@ -160,17 +183,110 @@ void XmlListWriter::finish()
     fd_ = -1;
     if (::close(fd) != 0)
         fail("cannot save", errno);
-    if (::rename(tmpPath_.constData(), QFile::encodeName(path_).constData()) != 0)
-        fail("cannot save", errno);
-    tmpPath_.clear();
-    // The rename itself made durable; a folder that cannot be synced (some
-    // file systems refuse it) still holds the whole new file.
-    const int dir =
-        ::open(QFile::encodeName(QFileInfo(path_).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    complete_ = true;
+}
+
+QString XmlListWriter::temporaryPath() const { return QFile::decodeName(tmpPath_); }
+
+void XmlListWriter::finish()
+{
+    complete();
+    putInPlace({this});
+}
+
+void XmlListWriter::putInPlace(const std::vector<XmlListWriter *> &w)
+{
+    for (const XmlListWriter *x : w)
+        if (!x->complete_ || x->tmpPath_.isEmpty())
+            throw std::logic_error("XmlListWriter: file not complete");
+    const size_t n = w.size();
+    std::vector<QByteArray> alvo(n);
+    for (size_t i = 0; i < n; ++i)
+        alvo[i] = QFile::encodeName(w[i]->path_);
+
+    // Every file but the last may have to come back should a later rename
+    // fail: a second name keeps its old contents meanwhile. None when there
+    // was no old file; none either where the file system has no hard links,
+    // and then a failed later rename leaves that file replaced.
+    enum class Antigo { Nenhum, Guardado, Perdido };
+    std::vector<Antigo> antigo(n, Antigo::Nenhum);
+    std::vector<QByteArray> reserva(n);
+    for (size_t i = 0; i + 1 < n; ++i) {
+        int r = -1;
+        for (int tentativa = 0; tentativa < 100 && r != 0; ++tentativa) {
+            reserva[i] = nomeTemporario(w[i]->path_);
+            r = ::link(alvo[i].constData(), reserva[i].constData());
+            if (r != 0 && errno != EEXIST)
+                break;
+        }
+        if (r == 0)
+            antigo[i] = Antigo::Guardado;
+        else if (errno != ENOENT)
+            antigo[i] = Antigo::Perdido;
     }
+
+    // The renames, back to back.
+    size_t feitos = 0;
+    int err = 0;
+    for (; feitos < n; ++feitos)
+        if (::rename(w[feitos]->tmpPath_.constData(), alvo[feitos].constData()) != 0) {
+            err = errno;
+            break;
+        }
+
+    if (feitos < n) {
+        // Back to the old files, newest first.
+        for (size_t i = feitos; i-- > 0;) {
+            w[i]->tmpPath_.clear();
+            if (antigo[i] == Antigo::Guardado)
+                ::rename(reserva[i].constData(), alvo[i].constData());
+            else if (antigo[i] == Antigo::Nenhum)
+                ::unlink(alvo[i].constData());
+        }
+        for (size_t i = 0; i < n; ++i)
+            if (antigo[i] == Antigo::Guardado)
+                ::unlink(reserva[i].constData()); // already gone when it went back
+        for (size_t i = feitos; i < n; ++i)
+            w[i]->discard();
+        w[feitos]->fail("cannot save", err);
+    }
+
+    for (size_t i = 0; i < n; ++i) {
+        w[i]->tmpPath_.clear();
+        if (antigo[i] == Antigo::Guardado)
+            ::unlink(reserva[i].constData());
+    }
+    // The renames themselves made durable.
+    std::vector<QByteArray> pastas;
+    for (const XmlListWriter *x : w) {
+        const QByteArray p = pastaDe(x->path_);
+        if (std::find(pastas.begin(), pastas.end(), p) == pastas.end()) {
+            pastas.push_back(p);
+            sincronizaPasta(p);
+        }
+    }
+}
+
+int XmlListWriter::removeLeftovers(const QString &path)
+{
+    const QByteArray prefixo = '.' + QFile::encodeName(QFileInfo(path).fileName()) + '.';
+    DIR *d = ::opendir(pastaDe(path).constData());
+    if (!d)
+        return 0;
+    int removidos = 0;
+    while (const dirent *e = ::readdir(d)) {
+        const QByteArray nome(e->d_name);
+        if (nome.size() != prefixo.size() + kSufixo || !nome.startsWith(prefixo))
+            continue;
+        if (!std::all_of(nome.cend() - kSufixo, nome.cend(), letraOuDigito))
+            continue;
+        struct stat s;
+        if (::fstatat(::dirfd(d), e->d_name, &s, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(s.st_mode)
+            && ::unlinkat(::dirfd(d), e->d_name, 0) == 0)
+            ++removidos;
+    }
+    ::closedir(d);
+    return removidos;
 }
 
 void XmlListWriter::appendEscaped(QByteArray &out, const QString &value)

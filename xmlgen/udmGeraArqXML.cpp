@@ -1,9 +1,11 @@
 #include "xmlgen/udmGeraArqXML.h"
 
+#include "platform/FbConnection.h"
 #include "platform/MessageBox.h"
 #include "platform/Regional.h"
 #include "shell/Funcoes.h"
 #include "shell/ProgramEnd.h"
+#include "xmlgen/FolderLock.h"
 #include "xmlgen/LancamentoBlocos.h"
 #include "xmlgen/PartidaSql.h"
 #include "xmlgen/XmlListWriter.h"
@@ -12,12 +14,47 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
 namespace {
 
 void Aviso(const QString &texto) { plat::showMessage(QStringLiteral("Atenção"), plat::MsgIcon::Information, texto); }
+
+const QString kLancamento = QStringLiteral("Lancamento.xml");
+const QString kPartida = QStringLiteral("Partida.xml");
+
+// The whole run reads one state of the database: a read-only snapshot on
+// the run's connection from before the first query to the end of the run,
+// so that a renumbering another workstation commits meanwhile shows in
+// neither file or in both. It writes nothing, so it ends in a rollback.
+class LeituraUnica {
+public:
+    explicit LeituraUnica(plat::FbConnection &c) : conexao_(c) {}
+    ~LeituraUnica()
+    {
+        if (propria_)
+            conexao_.rollback();
+    }
+    LeituraUnica(const LeituraUnica &) = delete;
+    LeituraUnica &operator=(const LeituraUnica &) = delete;
+
+    void Inicia()
+    {
+        if (conexao_.inTransaction())
+            return; // the reads go to the transaction already open
+        plat::TransactionOptions o;
+        o.isolation = plat::TransactionOptions::Isolation::Snapshot;
+        o.readOnly = true;
+        conexao_.startTransaction(o);
+        propria_ = true;
+    }
+
+private:
+    plat::FbConnection &conexao_;
+    bool propria_ = false;
+};
 
 } // namespace
 
@@ -220,7 +257,7 @@ bool TdmGeraArqXML::TEM_ERRO(const TPedidoGeracao &pedido)
 
 // ------------------------------------------------------------------ status
 
-void TdmGeraArqXML::ESCREVE_ESTATUS_XML(const QString &ARQ, EstadoArquivo CONDICAO)
+void TdmGeraArqXML::ESCREVE_ESTATUS_XML(const QString &ARQ, EstadoArquivo CONDICAO, const QString &conteudo)
 {
     CaminhoSaida = PastaSaida + ARQ;
     TStatusArquivo status;
@@ -229,12 +266,15 @@ void TdmGeraArqXML::ESCREVE_ESTATUS_XML(const QString &ARQ, EstadoArquivo CONDIC
 
     // A new row, or nothing found: no file to look at.
     if (CONDICAO == EstadoArquivo::SendoPreenchido || CONDICAO == EstadoArquivo::NenhumaInformacao) {
+        if (CONDICAO == EstadoArquivo::SendoPreenchido)
+            linhasPendentes_ << ARQ;
         if (observador_)
             observador_->StatusArquivo(status);
         return;
     }
 
-    const int linhas = ContaLinhas(PastaSaida + ARQ);
+    const QString lido = conteudo.isEmpty() ? CaminhoSaida : conteudo;
+    const int linhas = ContaLinhas(lido);
     if (!observador_)
         return;
     if (linhas < 1) {
@@ -242,7 +282,7 @@ void TdmGeraArqXML::ESCREVE_ESTATUS_XML(const QString &ARQ, EstadoArquivo CONDIC
         observador_->StatusArquivo(status);
         return;
     }
-    const QFileInfo info(CaminhoSaida);
+    const QFileInfo info(lido);
     status.linhas = linhas;
     status.data = QDate::currentDate();
     status.tamanho = info.exists() ? TamanhoEmKb(info.size()) : QStringLiteral("1 Kb");
@@ -264,30 +304,89 @@ void TdmGeraArqXML::Gera_Arq()
         ~Marca() { b = false; }
     } marca(emExecucao_);
 
-    if (observador_)
-        observador_->InicioGeracao(2);
-    erro = false;
-
-    try {
-        Gera_Lancamento();
+    bool falhou = false;
+    {
+        // One run at a time per folder, before anything in it is touched:
+        // two runs would each put their own file of the pair in place.
+        const FolderLock trava(PastaSaida);
+        if (trava.state() == FolderLock::State::Busy) {
+            Aviso(QStringLiteral("Outra geração de arquivos está em andamento nesta pasta. "
+                                 "Aguarde o término e tente novamente."));
+            erro = true;
+            return;
+        }
         if (observador_)
-            observador_->ArquivosConcluidos(1);
-        Gera_Partida();
-        if (observador_)
-            observador_->ArquivosConcluidos(2);
-    } catch (const ProgramEnd &) {
-        throw; // the program is ending: no run outlives it
-    } catch (...) {
-        if (observador_)
-            observador_->ErroGeracao(etapa_);
-        ProcessaMensagens();
-        erro = true;
+            observador_->InicioGeracao(2);
+        erro = false;
+        linhasPendentes_.clear();
+        // A failure before the first pass's own step is that pass's, not a
+        // step left over from an earlier run.
+        etapa_ = QStringLiteral("Gerando Lancamento.xml");
+        LeituraUnica leitura(cdsA.connection());
+        try {
+            if (trava.state() == FolderLock::State::Failed)
+                throw std::runtime_error(std::string("cannot lock the output folder: ") + std::strerror(trava.error()));
+            // Leftovers of killed runs; never those of a run still going,
+            // which would hold the lock.
+            if (trava.state() == FolderLock::State::Held)
+                for (const QString &nome : {kLancamento, kPartida})
+                    XmlListWriter::removeLeftovers(PastaSaida + nome);
+            leitura.Inicia();
+            Gera_Lancamento();
+            if (observador_)
+                observador_->ArquivosConcluidos(1);
+            Gera_Partida();
+            if (observador_)
+                observador_->ArquivosConcluidos(2);
+        } catch (const ProgramEnd &) {
+            completos_.clear();
+            throw; // the program is ending: no run outlives it
+        } catch (...) {
+            falhou = true;
+        }
+        // The temporary files of a failed run go before the lock does.
+        completos_.clear();
     }
 
-    if (!erro && observador_) {
+    if (falhou) {
+        // The rows of the files that stay as they were: none of them is the
+        // run's.
+        if (observador_) {
+            for (const QString &arquivo : std::as_const(linhasPendentes_)) {
+                TStatusArquivo status;
+                status.estado = EstadoArquivo::DadosIncorretos;
+                status.arquivo = arquivo;
+                observador_->StatusArquivo(status);
+            }
+            observador_->ErroGeracao(etapa_);
+        }
+        linhasPendentes_.clear();
+        ProcessaMensagens();
+        erro = true;
+    } else if (observador_) {
         observador_->FimGeracao();
         ProcessaMensagens();
     }
+}
+
+QString TdmGeraArqXML::EntregaArquivo(std::unique_ptr<XmlListWriter> xml, bool ultimo)
+{
+    xml->complete();
+    completos_.push_back(std::move(xml));
+    if (emExecucao_ && !ultimo)
+        return completos_.back()->temporaryPath();
+    PoeNoLugar();
+    return {};
+}
+
+void TdmGeraArqXML::PoeNoLugar()
+{
+    std::vector<XmlListWriter *> arquivos;
+    for (const auto &x : completos_)
+        arquivos.push_back(x.get());
+    XmlListWriter::putInPlace(arquivos);
+    completos_.clear();
+    linhasPendentes_.clear();
 }
 
 void TdmGeraArqXML::Gera_Lancamento()
@@ -296,7 +395,8 @@ void TdmGeraArqXML::Gera_Lancamento()
     ESCREVE_ESTATUS_XML(QStringLiteral("Lancamento"), EstadoArquivo::SendoPreenchido);
     EstadoArquivo status = EstadoArquivo::GeradoComSucesso;
 
-    XmlListWriter xml(CaminhoSaida + QStringLiteral(".xml"));
+    auto arquivo = std::make_unique<XmlListWriter>(CaminhoSaida + QStringLiteral(".xml"));
+    XmlListWriter &xml = *arquivo;
     xml.begin();
 
     cdsA.open(lanc::SqlLancamento(sdtMes, _cboMes, FiltroUG()));
@@ -339,7 +439,8 @@ void TdmGeraArqXML::Gera_Lancamento()
         }
     }
 
-    xml.finish();
-    ESCREVE_ESTATUS_XML(QStringLiteral("Lancamento.xml"), status);
+    // In a run the row shows the complete file before it is put in place.
+    const QString conteudo = EntregaArquivo(std::move(arquivo), false);
+    ESCREVE_ESTATUS_XML(kLancamento, status, conteudo);
     ProcessaMensagens();
 }

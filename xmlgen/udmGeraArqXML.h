@@ -6,7 +6,12 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <memory>
 #include <optional>
+#include <vector>
+
+class XmlListWriter;
 
 // What the user asked for in the generation window, as typed: the module
 // checks it (TEM_ERRO) before a run.
@@ -25,8 +30,11 @@ enum class CampoPedido { Mes, Codigo, Pasta };
 enum class EstadoArquivo { DadosIncorretos = 0, GeradoComSucesso = 1, SendoPreenchido = 2, NenhumaInformacao = 3 };
 
 // One report on a file's status row. `SendoPreenchido` adds the row, with
-// the name `arquivo`; the other states apply to the row added last. A saved
-// file with lines (`GeradoComSucesso`) brings its details.
+// the name `arquivo`; `GeradoComSucesso` and `NenhumaInformacao` apply to
+// the row added last, and a saved file with lines (`GeradoComSucesso`)
+// brings its details. `DadosIncorretos` marks the row named `arquivo`
+// added last (a file of a failed run that was not put in place); it
+// changes only the row's image.
 struct TStatusArquivo {
     EstadoArquivo estado = EstadoArquivo::SendoPreenchido;
     QString arquivo;
@@ -83,7 +91,13 @@ public:
 //   - `ESCREVE_ESTATUS_XML(ARQ, CONDICAO)`: `SendoPreenchido` adds the
 //     file's status row, `GeradoComSucesso` fills it from the saved file,
 //     `NenhumaInformacao` marks it as nothing found.
+//   - `EntregaArquivo(xml, ultimo)`: the pass's file is written.
 // All of them work without an observer too (then they only keep the paths).
+//
+// A run (`Gera_Arq`) writes its two files as one pair: it holds the output
+// folder's lock, removes the temporary files earlier runs left there, reads
+// the database in one snapshot, and puts both files in place together once
+// both are complete; a failed run leaves the folder's old pair as it was.
 class TdmGeraArqXML : public QObject {
     Q_OBJECT
 public:
@@ -101,8 +115,9 @@ public:
     // month of the run (`_cboMes`) whatever the outcome; when it passes,
     // sets `sdtMes`, `FiltroEntidade` and the output folder of the next run.
     bool TEM_ERRO(const TPedidoGeracao &pedido);
-    // Status row of a file.
-    void ESCREVE_ESTATUS_XML(const QString &ARQ, EstadoArquivo CONDICAO);
+    // Status row of a file. `conteudo`, when given, is the file whose lines
+    // and size the row shows while the file is not yet at its path.
+    void ESCREVE_ESTATUS_XML(const QString &ARQ, EstadoArquivo CONDICAO, const QString &conteudo = {});
     // The run: both writers, then the end or the error.
     void Gera_Arq();
     void Gera_Lancamento();
@@ -114,6 +129,12 @@ public:
     void IniciaParte(int total);
     void AvancaParte();
     void ProcessaMensagens();
+    // A pass's file with all its records written. Outside a run
+    // it is put in place at once; in a run it waits for the run's last file
+    // (`ultimo`), and then all of them are put in place together. Returns the
+    // file the status row reads its details from while it waits (empty once
+    // it is in place).
+    QString EntregaArquivo(std::unique_ptr<XmlListWriter> xml, bool ultimo);
 
     // `FiltroEntidade` with every "TABEMPRESA.EMPRESA" replaced by "a.UG".
     QString FiltroUG() const;
@@ -145,11 +166,16 @@ protected:
 private:
     QString MONTA_FILTRO_GRUPO(const QString &prefixo, qint64 grupo);
     void Recusa(CampoPedido campo);
+    void PoeNoLugar();
 
     plat::FbDataset *cliente_;
     TObservadorGeracao *observador_ = nullptr;
     QString etapa_;
     bool emExecucao_ = false;
+    // The run's complete files, waiting to be put in place together.
+    std::vector<std::unique_ptr<XmlListWriter>> completos_;
+    // The status rows added whose files are not in place yet.
+    QStringList linhasPendentes_;
 };
 
 // A code typed by the user as a whole number (blanks around it allowed)

@@ -88,7 +88,8 @@ void TdmGeraArqXML::Gera_Partida()
 
     // Nothing replaces the file of an earlier run until the last section has
     // been written; an error anywhere drops the temporary file.
-    XmlListWriter xml(CaminhoSaida + QStringLiteral(".xml"));
+    auto arquivo = std::make_unique<XmlListWriter>(CaminhoSaida + QStringLiteral(".xml"));
+    XmlListWriter &xml = *arquivo;
     xml.begin();
 
     for (const partida::SecaoPartida &secao : partida::secoesPartida()) {
@@ -107,7 +108,8 @@ void TdmGeraArqXML::Gera_Partida()
         }
     }
 
-    xml.finish();
+    // The last file of a run: the run's files go in place together.
+    EntregaArquivo(std::move(arquivo), true);
     ESCREVE_ESTATUS_XML(QStringLiteral("Partida.xml"), EstadoArquivo::GeradoComSucesso);
     ProcessaMensagens();
 }

@@ -1,6 +1,6 @@
-// Benchmark (not a test): a large synthetic month, made by repeating the
-// sample installation's March journal, is generated for entity 1 in four
-// ways, set against the engine's own work on the same queries:
+// Benchmark (not a test): a large synthetic month, the sample installation's
+// March journal repeated (support/MesGrande.h), is generated for entity 1 in
+// four ways, set against the engine's own work on the same queries:
 //
 //   engine  select count(*) over each of the run's own queries (the
 //           Lancamento union and every section of Partida, with the run's
@@ -27,12 +27,12 @@
 #include "platform/FbClient.h"
 #include "platform/FbConnection.h"
 #include "platform/FbDataset.h"
-#include "platform/FbScript.h"
 #include "platform/FbStatus.h"
 #include "platform/Paths.h"
 #include "platform/Regional.h"
 #include "support/FixtureDb.h"
 #include "support/GeracaoDb.h"
+#include "support/MesGrande.h"
 #include "xmlgen/LancamentoBlocos.h"
 #include "xmlgen/PartidaSecoes.h"
 #include "xmlgen/PartidaSql.h"
@@ -47,7 +47,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -57,7 +56,6 @@
 #include <vector>
 
 namespace {
-const QString kDemo = QStringLiteral(CORVANE_FIXTURES "/../../demo/");
 const QString kMes = QStringLiteral("03");
 
 long statusKb(const char *campo)
@@ -170,32 +168,11 @@ int main(int argc, char **argv)
     plat::setRegional(plat::Regional::portuguese());
 
     FixtureDb db;
-    plat::FbConnection &c = db.conn();
-    plat::runScriptFile(c, kDemo + QStringLiteral("accounting_data.sql"));
-    plat::runScriptFile(db.pcasp(), kDemo + QStringLiteral("pcasp_data.sql"));
-
-    // every column but the identity key, copied with the entry number moved on
-    plat::FbDataset cols(c, QStringLiteral("cols"));
-    cols.setCommandText(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) N FROM RDB$RELATION_FIELDS "
-                                       "WHERE RDB$RELATION_NAME = 'CONDIA_TCE' AND RDB$FIELD_NAME <> 'ID' "
-                                       "ORDER BY RDB$FIELD_POSITION"));
-    cols.open();
-    QStringList nomes;
-    for (; !cols.eof(); cols.next())
-        nomes << cols.fieldByName(QStringLiteral("N")).asString();
-    cols.close();
-    QStringList origem = nomes;
-    origem.replaceInStrings(QRegularExpression(QStringLiteral("^SEQ_QUILMAR$")), QStringLiteral("SEQ_QUILMAR + ?"));
-    const QString copia = QStringLiteral("INSERT INTO CONDIA_TCE (%1) SELECT %2 FROM CONDIA_TCE "
-                                         "WHERE EXTRACT(MONTH FROM DATAE) = 3 AND SEQ_QUILMAR < 1000")
-                              .arg(nomes.join(QLatin1String(", ")), origem.join(QLatin1String(", ")));
     QElapsedTimer t;
     t.start();
-    c.startTransaction();
-    for (int i = 1; i <= copias; ++i)
-        c.execute(copia, {i * 1000});
-    c.commit();
-    std::printf("synthetic month: %d copies inserted in %.1f s\n", copias, t.elapsed() / 1000.0);
+    CarregaMesGrande(db, copias);
+    plat::FbConnection &c = db.conn();
+    std::printf("synthetic month: %d copies ready in %.1f s\n", copias, t.elapsed() / 1000.0);
 
     // The filter of the run, set before any query text is built.
     const QString filtro = FiltroDaEntidade(1);

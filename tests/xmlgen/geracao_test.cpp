@@ -398,6 +398,7 @@ TEST_F(Geracao, StatusRowStates)
 #include "support/FixtureDb.h"
 #include "support/JournalLine.h"
 #include "support/LimiteArquivo.h"
+#include "xmlgen/FolderLock.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -482,6 +483,90 @@ TEST_F(Execucao, NormalRunFillsBothRows)
     EXPECT_TRUE(Estado(1, EstadoArquivo::GeradoComSucesso));
 }
 
+namespace {
+
+// Writes down what a run reports, parts counted rather than listed, and what
+// the folder holds when each file's row is filled.
+class Relato : public TObservadorGeracao {
+public:
+    explicit Relato(QString pasta) : pasta_(std::move(pasta)) {}
+    QStringList eventos;
+
+    void CampoRecusado(CampoPedido) override { eventos << "recusado"; }
+    void InicioGeracao(int n) override { eventos << QStringLiteral("inicio %1").arg(n); }
+    void Etapa(const QString &e) override
+    {
+        // the sections of Partida by their number alone
+        eventos << QStringLiteral("etapa ") + (e.startsWith(QLatin1String("Gerando")) ? e : QStringLiteral("secao"));
+    }
+    void Partes(int n) override { eventos << QStringLiteral("partes %1").arg(n); }
+    void ParteConcluida() override
+    {
+        if (!eventos.last().startsWith(QLatin1String("+")))
+            eventos << QString();
+        eventos.last() = QStringLiteral("+%1").arg(eventos.last().mid(1).toInt() + 1);
+    }
+    void ArquivosConcluidos(int n) override { eventos << QStringLiteral("arquivos %1").arg(n); }
+    void StatusArquivo(const TStatusArquivo &s) override
+    {
+        QString e = QStringLiteral("status %1 %2").arg(int(s.estado)).arg(s.arquivo);
+        if (s.estado == EstadoArquivo::GeradoComSucesso)
+            e += QStringLiteral(" %1 %2 [%3]")
+                     .arg(s.linhas)
+                     .arg(s.caminho.mid(pasta_.size()),
+                          QDir(pasta_).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(QLatin1Char(' ')));
+        eventos << e;
+    }
+    void FimGeracao() override { eventos << "fim"; }
+    void ErroGeracao(const QString &e) override { eventos << QStringLiteral("erro ") + e; }
+
+private:
+    QString pasta_;
+};
+
+} // namespace
+
+TEST_F(Execucao, GoodRunReportsItsStepsInOrderAndFillsRowsFromCompleteFiles)
+{
+    Relato relato(pasta);
+    dm.setObservador(&relato);
+    TPedidoGeracao pedido{3, false, QStringLiteral("5"), pasta};
+    ASSERT_FALSE(dm.TEM_ERRO(pedido));
+    dm.Gera_Arq();
+    ASSERT_FALSE(dm.erro);
+
+    QStringList eventos = relato.eventos;
+    eventos.removeDuplicates(); // the sections' own steps, many of them empty
+    const int linhas = int(Conteudo(GoldenMarco()).count('\n'));
+    const QStringList esperado = {
+        "inicio 2",
+        "etapa Gerando Lancamento.xml",
+        "status 2 Lancamento",
+        "partes 10",
+        "+10",
+        // the complete file's lines, its final path, while the folder holds
+        // only the run's temporary files and its lock
+        QStringLiteral("status 1 Lancamento.xml %1 Lancamento.xml [.GeraArquivoXML.lock .Lancamento.xml.").arg(linhas),
+        "arquivos 1",
+        "etapa Gerando Partida.xml",
+        "status 2 Partida",
+        "etapa secao",
+    };
+    ASSERT_GE(eventos.size(), esperado.size());
+    for (int i = 0; i < esperado.size(); ++i)
+        EXPECT_TRUE(eventos[i].startsWith(esperado[i])) << i << ": " << eventos[i].toStdString();
+    // Partida's row once both files are in place, then the end.
+    ASSERT_GE(eventos.size(), 3);
+    EXPECT_TRUE(eventos[eventos.size() - 3].startsWith(QLatin1String("status 1 Partida.xml ")))
+        << eventos[eventos.size() - 3].toStdString();
+    EXPECT_TRUE(eventos[eventos.size() - 3].endsWith(
+        QLatin1String(" Partida.xml [.GeraArquivoXML.lock Lancamento.xml Partida.xml]")))
+        << eventos[eventos.size() - 3].toStdString();
+    EXPECT_EQ(eventos.mid(eventos.size() - 2), (QStringList{"arquivos 2", "fim"}));
+    EXPECT_EQ(Arquivos(pasta), (QStringList{"Lancamento.xml", "Partida.xml"}));
+    dm.setObservador(nullptr);
+}
+
 TEST_F(Execucao, RunFolderGetsItsSeparator)
 {
     // Started without leaving the folder field: the files still go into the folder.
@@ -533,33 +618,44 @@ TEST_F(Execucao, FailureMidPassKeepsTheOldFiles)
     EXPECT_EQ(Conteudo(pasta + "Lancamento.xml"), QByteArray("old Lancamento.xml\n"));
     EXPECT_EQ(Conteudo(pasta + "Partida.xml"), QByteArray("old Partida.xml\n"));
     EXPECT_EQ(Arquivos(pasta), (QStringList{"Lancamento.xml", "Partida.xml"}));
-    // The Partida pass did not run; the Lancamento row stays being filled.
+    // The Partida pass did not run; the Lancamento row shows its file was
+    // not put in place.
     ASSERT_EQ(tela->lstStatus->topLevelItemCount(), 1);
-    EXPECT_TRUE(Estado(0, EstadoArquivo::SendoPreenchido));
+    EXPECT_TRUE(Estado(0, EstadoArquivo::DadosIncorretos));
     EXPECT_GE(tela->GParte->value(), 1);
 }
 
-TEST_F(Execucao, PartidaThatCannotBeReplacedIsNamedInTheError)
+TEST_F(Execucao, FolderInPartidasPlaceKeepsTheOldPair)
 {
-    // A folder in the file's place: the Partida pass fails as it creates its file.
+    // A folder in the file's place: the Partida pass fails as it creates its
+    // file, and the new Lancamento.xml, complete by then, is not put in place.
+    {
+        QFile f(pasta + "Lancamento.xml");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old Lancamento.xml\n");
+    }
     ASSERT_TRUE(QDir(pasta).mkdir(QStringLiteral("Partida.xml")));
     janela->btnGeraArqClick();
 
     EXPECT_TRUE(dm.erro);
     EXPECT_EQ(tela->lblArq->text(), QStringLiteral("ATENÇÃO: OCORREU ERRO AO GERAR O ARQUIVO: Gerando Partida.xml"));
-    EXPECT_EQ(Conteudo(pasta + "Lancamento.xml"), Conteudo(GoldenMarco()));
+    EXPECT_EQ(Conteudo(pasta + "Lancamento.xml"), QByteArray("old Lancamento.xml\n"));
     EXPECT_TRUE(QFileInfo(pasta + "Partida.xml").isDir());
     EXPECT_EQ(Arquivos(pasta), QStringList{"Lancamento.xml"});
+    // Neither row shows success: neither file was put in place.
     ASSERT_EQ(tela->lstStatus->topLevelItemCount(), 2);
-    EXPECT_TRUE(Estado(0, EstadoArquivo::GeradoComSucesso));
-    EXPECT_TRUE(Estado(1, EstadoArquivo::SendoPreenchido));
+    EXPECT_TRUE(Estado(0, EstadoArquivo::DadosIncorretos));
+    EXPECT_TRUE(Estado(1, EstadoArquivo::DadosIncorretos));
+    // The Lancamento row was filled from the complete file, under its path.
+    EXPECT_EQ(Texto(0, 1), QString::number(Conteudo(GoldenMarco()).count('\n')));
+    EXPECT_EQ(Texto(0, 4), pasta + QStringLiteral("Lancamento.xml"));
 }
 
-TEST_F(Execucao, FullDiskEndsTheRunInErrorAndKeepsTheOldFile)
+TEST_F(Execucao, FullDiskInEitherPassKeepsTheOldPair)
 {
     // Long histories make the files larger than the database's header page,
-    // the one page the engine writes during a run, so the limit below
-    // refuses only the files.
+    // the one page the engine writes during a run, so the limits below
+    // refuse only the files.
     for (int i = 0; i < 12; ++i)
         insertJournalLine(db.conn(),
                           {{"SEQ_QUILMAR", 1000 + i},
@@ -570,29 +666,149 @@ TEST_F(Execucao, FullDiskEndsTheRunInErrorAndKeepsTheOldFile)
                            {"DEBIT", 1},
                            {"EVENTO", "3.R.077"},
                            {"DISCRI", QString(1000, QLatin1Char('H'))}});
+    // More lines of one liquidation make Partida.xml the larger file.
+    for (int i = 0; i < 100; ++i)
+        insertJournalLine(db.conn(),
+                          {{"SEQ_QUILMAR", 30},
+                           {"UG", 5},
+                           {"IE", 5},
+                           {"DATAE", QDate(2024, 3, 15)},
+                           {"BALCO", "622130100"},
+                           {"DEBIT", 100 + i},
+                           {"EVENTO", "3.R.020"},
+                           {"DISCRI", "LIQUIDACAO EMPENHO 12"},
+                           {"PKEMP", 900},
+                           {"NUMLIQ", 1},
+                           {"FICHA_DES", 50},
+                           {"CODLO", "0105070"}});
     janela->btnGeraArqClick();
     ASSERT_FALSE(dm.erro);
-    const qint64 tamanho = QFileInfo(pasta + "Lancamento.xml").size();
-    ASSERT_GT(tamanho, 8192 + 10);
-    for (const char *nome : {"Lancamento.xml", "Partida.xml"}) {
+    const qint64 lancamento = QFileInfo(pasta + "Lancamento.xml").size();
+    const qint64 partida = QFileInfo(pasta + "Partida.xml").size();
+    ASSERT_GT(lancamento, 8192 + 10);
+    ASSERT_GT(partida, lancamento + 10);
+
+    struct Caso {
+        const char *nome;
+        qint64 limite; // the file's last bytes, which go out only when it is finished
+        const char *etapa;
+        int linhas;
+    };
+    const QList<Caso> casos = {
+        {"Lancamento", lancamento - 10, "Gerando Lancamento.xml", 1},
+        {"Partida", partida - 10, nullptr, 2},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const char *nome : {"Lancamento.xml", "Partida.xml"}) {
+            QFile f(pasta + nome);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("old ") + nome + "\n");
+        }
+        const int antes = tela->lstStatus->topLevelItemCount();
+        {
+            LimiteArquivo cheio{rlim_t(c.limite)};
+            janela->btnGeraArqClick();
+        }
+        EXPECT_TRUE(dm.erro);
+        if (c.etapa)
+            EXPECT_EQ(tela->lblArq->text(),
+                      QStringLiteral("ATENÇÃO: OCORREU ERRO AO GERAR O ARQUIVO: ") + QLatin1String(c.etapa));
+        ASSERT_EQ(tela->lstStatus->topLevelItemCount(), antes + c.linhas);
+        for (int i = antes; i < antes + c.linhas; ++i)
+            EXPECT_TRUE(Estado(i, EstadoArquivo::DadosIncorretos)) << i;
+        EXPECT_EQ(Conteudo(pasta + "Lancamento.xml"), QByteArray("old Lancamento.xml\n"));
+        EXPECT_EQ(Conteudo(pasta + "Partida.xml"), QByteArray("old Partida.xml\n"));
+        EXPECT_EQ(Arquivos(pasta), (QStringList{"Lancamento.xml", "Partida.xml"}));
+    }
+}
+
+TEST_F(Execucao, RunRemovesWhatKilledRunsLeftAndNothingElse)
+{
+    // Temporaries of killed runs, a lock file whose holder is gone, and the
+    // user's own files, some of them with names close to the temporaries'.
+    const QStringList sobras = {".Partida.xml.ab12CD", ".Lancamento.xml.ZZ99zz", ".Partida.xml.000000",
+                                QLatin1String(FolderLock::kFileName)};
+    const QStringList doUsuario = {"notas.txt",           ".Partida.xml.ab12C", ".Partida.xml.ab12CDE",
+                                   ".Partida.xml.ab-2CD", "Partida.xml.ab12CD", ".Outro.xml.ab12CD",
+                                   ".Lancamento.xml.bak"};
+    for (const QString &nome : sobras + doUsuario) {
         QFile f(pasta + nome);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("old ") + nome + "\n");
+        f.write(QByteArray(1000, 'x'));
     }
-    const int linhas = tela->lstStatus->topLevelItemCount();
+    ASSERT_TRUE(QDir(pasta).mkdir(QStringLiteral(".Partida.xml.abcdef")));
+
+    MessageRecorder rec;
+    janela->btnGeraArqClick();
+    EXPECT_FALSE(dm.erro);
+    EXPECT_TRUE(rec.messages.isEmpty());
+    QStringList esperado = doUsuario + QStringList{"Lancamento.xml", "Partida.xml"};
+    esperado.sort();
+    EXPECT_EQ(Arquivos(pasta), esperado);
+    EXPECT_TRUE(QFileInfo(pasta + ".Partida.xml.abcdef").isDir());
+    EXPECT_EQ(Conteudo(pasta + "Lancamento.xml"), Conteudo(GoldenMarco()));
+}
+
+TEST_F(Execucao, FolderAnotherRunHoldsIsRefusedAndLeftAlone)
+{
+    MessageRecorder rec;
     {
-        // The file's last bytes, which go out only when it is finished.
-        LimiteArquivo cheio{rlim_t(tamanho - 10)};
+        const FolderLock outra(pasta);
+        ASSERT_EQ(outra.state(), FolderLock::State::Held);
         janela->btnGeraArqClick();
+
+        // A second module of this process, into the same folder, is refused too.
+        GeracaoDb segundo(db.conn());
+        ASSERT_FALSE(segundo.TEM_ERRO(janela->Pedido()));
+        segundo.Gera_Arq();
+        EXPECT_TRUE(segundo.erro);
+    }
+    const QString texto =
+        QStringLiteral("Outra geração de arquivos está em andamento nesta pasta. Aguarde o término e tente novamente.");
+    ASSERT_EQ(rec.messages.size(), 2);
+    for (const plat::Message &m : rec.messages) {
+        EXPECT_EQ(m.caption, QStringLiteral("Atenção"));
+        EXPECT_EQ(m.text, texto);
     }
     EXPECT_TRUE(dm.erro);
-    EXPECT_EQ(tela->lblArq->text(), QStringLiteral("ATENÇÃO: OCORREU ERRO AO GERAR O ARQUIVO: Gerando Lancamento.xml"));
-    // Only the failed pass's row was added, and it stays being filled.
-    ASSERT_EQ(tela->lstStatus->topLevelItemCount(), linhas + 1);
-    EXPECT_TRUE(Estado(linhas, EstadoArquivo::SendoPreenchido));
-    EXPECT_EQ(Conteudo(pasta + "Lancamento.xml"), QByteArray("old Lancamento.xml\n"));
-    EXPECT_EQ(Conteudo(pasta + "Partida.xml"), QByteArray("old Partida.xml\n"));
+    EXPECT_TRUE(Arquivos(pasta).isEmpty());
+    EXPECT_EQ(tela->lstStatus->topLevelItemCount(), 0);
+    EXPECT_NE(tela->lblArq->text(), QStringLiteral("ARQUIVOS GERADOS."));
+
+    // Once the other run is over, the folder is free.
+    rec.messages.clear();
+    janela->btnGeraArqClick();
+    EXPECT_FALSE(dm.erro);
+    EXPECT_TRUE(rec.messages.isEmpty());
     EXPECT_EQ(Arquivos(pasta), (QStringList{"Lancamento.xml", "Partida.xml"}));
+}
+
+TEST(FolderLock, OneHolderAtATimeAndTheFileGoesWithIt)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QLatin1String(FolderLock::kFileName));
+    {
+        FolderLock primeira(dir.path());
+        ASSERT_EQ(primeira.state(), FolderLock::State::Held);
+        EXPECT_TRUE(QFileInfo::exists(arquivo));
+        FolderLock segunda(dir.path() + QLatin1Char('/'));
+        EXPECT_EQ(segunda.state(), FolderLock::State::Busy);
+    }
+    EXPECT_FALSE(QFileInfo::exists(arquivo));
+    // A lock file nobody holds (its run was killed) blocks nobody.
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    {
+        FolderLock terceira(dir.path());
+        EXPECT_EQ(terceira.state(), FolderLock::State::Held);
+    }
+    EXPECT_FALSE(QFileInfo::exists(arquivo));
+    FolderLock semPasta(dir.filePath(QStringLiteral("nao_existe")));
+    EXPECT_EQ(semPasta.state(), FolderLock::State::Failed);
+    EXPECT_EQ(semPasta.error(), ENOENT);
 }
 
 TEST_F(Execucao, WindowStaysUsableButRunsNeitherNestNorClose)

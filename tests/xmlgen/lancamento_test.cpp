@@ -394,6 +394,61 @@ TEST(XmlListWriter, FailedWriteAnywhereKeepsTheOldFileAndLeavesNothing)
     }
 }
 
+TEST(XmlListWriter, PairGoesInPlaceTogetherOrNotAtAll)
+{
+    struct Caso {
+        const char *nome;
+        bool lancamentoAntigo;
+        bool pastaNoLugar; // a folder takes Partida.xml's place once both files are complete
+    };
+    const QList<Caso> casos = {
+        {"both replaced", true, false},
+        {"second rename fails: the first file comes back", true, true},
+        {"second rename fails: the first file had none before", false, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir dir;
+        const QString lanc = dir.filePath(QStringLiteral("Lancamento.xml"));
+        const QString part = dir.filePath(QStringLiteral("Partida.xml"));
+        for (const QString &path : {lanc, part}) {
+            if (path == lanc && !c.lancamentoAntigo)
+                continue;
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("old\n");
+        }
+        XmlListWriter wl(lanc), wp(part);
+        for (XmlListWriter *w : {&wl, &wp}) {
+            w->begin();
+            w->element("numero", QStringLiteral("1"));
+            w->complete();
+        }
+        // Complete and on the disk, but not in place yet.
+        EXPECT_EQ(Le(wl.temporaryPath()).count("numero"), 2);
+        EXPECT_EQ(Le(part), QByteArray("old\n"));
+        if (c.pastaNoLugar) {
+            ASSERT_TRUE(QFile::remove(part));
+            ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Partida.xml")));
+            EXPECT_THROW(XmlListWriter::putInPlace({&wl, &wp}), std::runtime_error);
+            EXPECT_EQ(Le(lanc), c.lancamentoAntigo ? QByteArray("old\n") : QByteArray("<missing>"));
+            EXPECT_TRUE(QFileInfo(part).isDir());
+        } else {
+            XmlListWriter::putInPlace({&wl, &wp});
+            EXPECT_EQ(Le(lanc).count("numero"), 2);
+            EXPECT_EQ(Le(lanc), Le(part));
+        }
+        EXPECT_TRUE(wl.temporaryPath().isEmpty());
+        EXPECT_TRUE(wp.temporaryPath().isEmpty());
+        QStringList esperado;
+        if (c.lancamentoAntigo || !c.pastaNoLugar)
+            esperado << QStringLiteral("Lancamento.xml");
+        if (!c.pastaNoLugar)
+            esperado << QStringLiteral("Partida.xml");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), esperado);
+    }
+}
+
 // ------------------------------------------------------- against a database
 
 #include "platform/Regional.h"

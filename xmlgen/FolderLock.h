@@ -1,0 +1,41 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// One run at a time per output folder: an advisory lock on a lock file in
+// the folder, taken without waiting. The lock belongs to the open file, not
+// to the process, so two runs of one process exclude each other as well as
+// two processes or two workstations whose shared folder honours locks. The
+// kernel lets the lock go when its holder dies, so a killed run blocks
+// nobody; the lock file it leaves is taken over by the next run. The holder
+// removes the lock file when it lets the lock go.
+class FolderLock {
+public:
+    enum class State {
+        Held,        // this run holds the folder
+        Busy,        // another run holds it
+        Unsupported, // the folder's file system keeps no locks: nothing excludes other runs
+        Failed,      // no lock file could be made (error())
+    };
+
+    // Tries once, without waiting; `folder` may end with a separator.
+    explicit FolderLock(const QString &folder);
+    // Removes the lock file (while still holding it) and lets the lock go.
+    ~FolderLock();
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
+
+    State state() const { return state_; }
+    // The errno of a Failed lock.
+    int error() const { return error_; }
+
+    static constexpr const char *kFileName = ".GeraArquivoXML.lock";
+
+private:
+    bool namesOurFile() const;
+
+    QByteArray path_;
+    int fd_ = -1;
+    State state_ = State::Failed;
+    int error_ = 0;
+};
