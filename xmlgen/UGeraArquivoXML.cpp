@@ -578,9 +578,15 @@ void TfrmGeraArquivoXML::StatusArquivo(const TStatusArquivo &status)
     }
     if (status.estado == EstadoArquivo::DadosIncorretos) {
         // The run's row of that file: the last one of its name.
+        // Its details went with the file that was not put in place: the
+        // folder still holds the old one.
         const QList<QTreeWidgetItem *> linhas = lstStatus->findItems(status.arquivo, Qt::MatchExactly);
-        if (!linhas.isEmpty())
-            linhas.last()->setIcon(0, ImagemEstado(status.estado));
+        if (!linhas.isEmpty()) {
+            QTreeWidgetItem *linha = linhas.last();
+            linha->setIcon(0, ImagemEstado(status.estado));
+            for (int coluna = 1; coluna < linha->columnCount(); ++coluna)
+                linha->setText(coluna, QString());
+        }
         return;
     }
     if (!linhaAtual_)

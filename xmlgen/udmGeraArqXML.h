@@ -33,8 +33,8 @@ enum class EstadoArquivo { DadosIncorretos = 0, GeradoComSucesso = 1, SendoPreen
 // the name `arquivo`; `GeradoComSucesso` and `NenhumaInformacao` apply to
 // the row added last, and a saved file with lines (`GeradoComSucesso`)
 // brings its details. `DadosIncorretos` marks the row named `arquivo`
-// added last (a file of a failed run that was not put in place); it
-// changes only the row's image.
+// added last (a file of a failed run that was not put in place): the row
+// turns red and loses the details of a file that is not there.
 struct TStatusArquivo {
     EstadoArquivo estado = EstadoArquivo::SendoPreenchido;
     QString arquivo;

@@ -646,9 +646,9 @@ TEST_F(Execucao, FolderInPartidasPlaceKeepsTheOldPair)
     ASSERT_EQ(tela->lstStatus->topLevelItemCount(), 2);
     EXPECT_TRUE(Estado(0, EstadoArquivo::DadosIncorretos));
     EXPECT_TRUE(Estado(1, EstadoArquivo::DadosIncorretos));
-    // The Lancamento row was filled from the complete file, under its path.
-    EXPECT_EQ(Texto(0, 1), QString::number(Conteudo(GoldenMarco()).count('\n')));
-    EXPECT_EQ(Texto(0, 4), pasta + QStringLiteral("Lancamento.xml"));
+    // The Lancamento row tells of no file: the one in the folder is the old one.
+    for (int coluna = 1; coluna <= 4; ++coluna)
+        EXPECT_EQ(Texto(0, coluna), QString()) << coluna;
 }
 
 TEST_F(Execucao, FullDiskInEitherPassKeepsTheOldPair)
