@@ -447,7 +447,9 @@ void TfrmGeraArquivoXML::edgrupoExit()
 
 void TfrmGeraArquivoXML::edCaminhoExit()
 {
-    if (!edCaminho->text().endsWith(QDir::separator()))
+    // A field left empty stays empty, so that the run refuses it: with the
+    // separator alone it would name the root folder.
+    if (!edCaminho->text().isEmpty() && !edCaminho->text().endsWith(QDir::separator()))
         edCaminho->setText(edCaminho->text() + QDir::separator());
 }
 
@@ -499,22 +501,15 @@ void TBarraPartes::Avanca()
 
 void TBarraPartes::Mostra()
 {
-    const int antes = value();
-    if (feitas_ == antes)
+    if (feitas_ == value())
         return;
+    // setValue would paint the bar on the spot; with updates off it only
+    // takes the value, and turning them back on asks for the paint of the
+    // next pass of message processing. Only setUpdatesEnabled itself keeps
+    // the bar in step with a parent that turns its own updates off and on.
     setUpdatesEnabled(false);
     setValue(feitas_);
-    // Back on without the whole-bar update that setUpdatesEnabled(true)
-    // would ask for: only the strip between the old and the new end of the
-    // filled part changes, widened by a chunk (a style that fills in whole
-    // chunks) and a few pixels (a rounded end) on either side.
-    setAttribute(Qt::WA_UpdatesDisabled, false);
-    const QRect sulco = Sulco();
-    const qint64 total = std::max(1, maximum() - minimum());
-    const auto fim = [&](int v) { return sulco.left() + int(sulco.width() * qint64(v - minimum()) / total); };
-    const int x0 = std::min(fim(antes), fim(feitas_)), x1 = std::max(fim(antes), fim(feitas_));
-    const int margem = chunk_ + kMargem;
-    update(QRect(x0 - margem, 0, x1 - x0 + 2 * margem + 1, height()));
+    setUpdatesEnabled(true);
 }
 
 void TBarraPartes::resizeEvent(QResizeEvent *e)
@@ -534,10 +529,10 @@ void TBarraPartes::CalculaPasso()
 {
     QStyleOptionProgressBar opt;
     initStyleOption(&opt);
-    chunk_ = std::max(1, style()->pixelMetric(QStyle::PM_ProgressBarChunkWidth, &opt, this));
+    const qint64 chunk = std::max(1, style()->pixelMetric(QStyle::PM_ProgressBarChunkWidth, &opt, this));
     const qint64 sulco = Sulco().width();
     const qint64 total = qint64(maximum()) - minimum();
-    passo_ = sulco > 0 ? int(std::min<qint64>(chunk_ * total / sulco + 1, std::max<qint64>(total, 1))) : 1;
+    passo_ = sulco > 0 ? int(std::min<qint64>(chunk * total / sulco + 1, std::max<qint64>(total, 1))) : 1;
 }
 
 // ------------------------------------------------------ the module's reports

@@ -57,7 +57,7 @@ struct Janela {
 
 // Every step counts, nothing is painted inside a step, and what the screen
 // shows after each pass of message processing is exactly the bar drawn
-// whole, though only the strip that changed was repainted.
+// whole.
 TEST(BarraPartes, ScreenMatchesTheWholeBarAfterEveryPass)
 {
     for (const char *nomeEstilo : {"Fusion", "Windows"}) {
@@ -110,5 +110,31 @@ TEST(BarraPartes, StepsThatShowNothingPaintNothing)
     j.barra->Inicia(3);
     QCoreApplication::processEvents();
     EXPECT_EQ(j.barra->Feitas(), 0);
+    EXPECT_EQ(j.NaTela(), j.Nova());
+}
+
+// A parent that turns its updates off and on (as the main window does while
+// it opens a child) leaves the bar painting as before.
+TEST(BarraPartes, KeepsPaintingAfterItsParentPausedUpdates)
+{
+    const std::unique_ptr<QStyle> estilo(QStyleFactory::create(QStringLiteral("Fusion")));
+    Janela j(estilo.get(), 120);
+    j.barra->Inicia(10);
+    for (int i = 0; i < 5; ++i)
+        j.barra->Avanca();
+    j.barra->Mostra();
+    QCoreApplication::processEvents();
+    j.top.setUpdatesEnabled(false);
+    j.top.setUpdatesEnabled(true);
+    EXPECT_TRUE(j.barra->updatesEnabled());
+    for (int i = 0; i < 5; ++i)
+        j.barra->Avanca();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(j.barra->value(), 10);
+    EXPECT_EQ(j.NaTela(), j.Nova());
+    // and updates of its own, not through Mostra, show too
+    j.barra->setTextVisible(true);
+    j.barra->setFormat(QStringLiteral("%p%"));
+    QCoreApplication::processEvents();
     EXPECT_EQ(j.NaTela(), j.Nova());
 }
