@@ -89,8 +89,10 @@ DbError FbClient::toError(Firebird::IStatus *status) const
             ioOpen = ioOpen || value == isc_io_error || value == isc_io_open_err;
             break;
         case isc_arg_unix: notFound = notFound || value == ENOENT || value == ENOTDIR; break;
-        case isc_arg_win32: notFound = notFound || value == 2 || value == 3; break; // file, path not found
-        case isc_arg_cstring: ++i; break;                                           // length, then pointer
+        // ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND of a server on Windows
+        case isc_arg_win32: notFound = notFound || value == 2 || value == 3; break;
+        // a length, then the pointer
+        case isc_arg_cstring: ++i; break;
         default: break;
         }
     }
