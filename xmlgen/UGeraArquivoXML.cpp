@@ -501,15 +501,30 @@ void TBarraPartes::Avanca()
 
 void TBarraPartes::Mostra()
 {
-    if (feitas_ == value())
+    const int antes = value();
+    if (feitas_ == antes)
         return;
-    // setValue would paint the bar on the spot; with updates off it only
-    // takes the value, and turning them back on asks for the paint of the
-    // next pass of message processing. Only setUpdatesEnabled itself keeps
-    // the bar in step with a parent that turns its own updates off and on.
-    setUpdatesEnabled(false);
+    // setValue would paint the whole bar on the spot. With updates off it
+    // only takes the value; then only the strip between the old and the new
+    // end of the filled part is left to the next pass of message processing,
+    // widened by a chunk (a style that fills in whole chunks) and a few
+    // pixels (a rounded end) on either side. Only the flag that makes updates
+    // off goes off and on here: setUpdatesEnabled would also mark the bar as
+    // turned off on its own (so that a parent turning its updates on again
+    // would leave it off) and would ask for the whole bar's paint.
+    if (!updatesEnabled()) {
+        setValue(feitas_); // a parent has them off, and paints all when it turns them on
+        return;
+    }
+    setAttribute(Qt::WA_UpdatesDisabled, true);
     setValue(feitas_);
-    setUpdatesEnabled(true);
+    setAttribute(Qt::WA_UpdatesDisabled, false);
+    const QRect sulco = Sulco();
+    const qint64 total = std::max(1, maximum() - minimum());
+    const auto fim = [&](int v) { return sulco.left() + int(sulco.width() * qint64(v - minimum()) / total); };
+    const int x0 = std::min(fim(antes), fim(feitas_)), x1 = std::max(fim(antes), fim(feitas_));
+    const int margem = chunk_ + kMargem;
+    update(QRect(x0 - margem, 0, x1 - x0 + 2 * margem + 1, height()));
 }
 
 void TBarraPartes::resizeEvent(QResizeEvent *e)
@@ -529,10 +544,10 @@ void TBarraPartes::CalculaPasso()
 {
     QStyleOptionProgressBar opt;
     initStyleOption(&opt);
-    const qint64 chunk = std::max(1, style()->pixelMetric(QStyle::PM_ProgressBarChunkWidth, &opt, this));
+    chunk_ = std::max(1, style()->pixelMetric(QStyle::PM_ProgressBarChunkWidth, &opt, this));
     const qint64 sulco = Sulco().width();
     const qint64 total = qint64(maximum()) - minimum();
-    passo_ = sulco > 0 ? int(std::min<qint64>(chunk * total / sulco + 1, std::max<qint64>(total, 1))) : 1;
+    passo_ = sulco > 0 ? int(std::min<qint64>(chunk_ * total / sulco + 1, std::max<qint64>(total, 1))) : 1;
 }
 
 // ------------------------------------------------------ the module's reports

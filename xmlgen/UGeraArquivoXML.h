@@ -22,7 +22,8 @@ class QTreeWidgetItem;
 // month is most of what the window adds to a run. This bar counts every step
 // but moves only when the count would show (by the bar's own measure: a
 // chunk's worth of its groove, or the last part), and then leaves the paint
-// to the pass of message processing that follows the step.
+// of the strip that changed to the pass of message processing that follows
+// the step.
 class TBarraPartes : public QProgressBar {
 public:
     using QProgressBar::QProgressBar;
@@ -35,6 +36,9 @@ public:
     void Mostra();
     int Feitas() const { return feitas_; }
 
+    // Pixels repainted either side of the strip that changed, besides a chunk.
+    static constexpr int kMargem = 4;
+
 protected:
     void resizeEvent(QResizeEvent *e) override;
 
@@ -44,6 +48,7 @@ private:
 
     int feitas_ = 0;
     int passo_ = 1;
+    int chunk_ = 1;
 };
 
 // The generation window: reference month, entity or group of entities,

@@ -114,7 +114,8 @@ TEST(BarraPartes, StepsThatShowNothingPaintNothing)
 }
 
 // A parent that turns its updates off and on (as the main window does while
-// it opens a child) leaves the bar painting as before.
+// it opens a child), between two moves of the bar or during them, leaves the
+// bar painting as before.
 TEST(BarraPartes, KeepsPaintingAfterItsParentPausedUpdates)
 {
     const std::unique_ptr<QStyle> estilo(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -122,19 +123,28 @@ TEST(BarraPartes, KeepsPaintingAfterItsParentPausedUpdates)
     j.barra->Inicia(10);
     for (int i = 0; i < 5; ++i)
         j.barra->Avanca();
-    j.barra->Mostra();
     QCoreApplication::processEvents();
     j.top.setUpdatesEnabled(false);
     j.top.setUpdatesEnabled(true);
     EXPECT_TRUE(j.barra->updatesEnabled());
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 2; ++i)
         j.barra->Avanca();
     QCoreApplication::processEvents();
+    EXPECT_EQ(j.barra->value(), 7);
+    EXPECT_EQ(j.NaTela(), j.Nova());
+
+    j.top.setUpdatesEnabled(false);
+    for (int i = 0; i < 3; ++i)
+        j.barra->Avanca();
+    EXPECT_FALSE(j.barra->updatesEnabled());
+    j.top.setUpdatesEnabled(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(j.barra->updatesEnabled());
     EXPECT_EQ(j.barra->value(), 10);
     EXPECT_EQ(j.NaTela(), j.Nova());
-    // and updates of its own, not through Mostra, show too
+
+    // and a change of its own, not through Mostra, shows too
     j.barra->setTextVisible(true);
-    j.barra->setFormat(QStringLiteral("%p%"));
     QCoreApplication::processEvents();
     EXPECT_EQ(j.NaTela(), j.Nova());
 }
