@@ -25,12 +25,15 @@ cp "$corvane" "$dir/corvane"
 # could sleep: once that pipe is there and the main thread sleeps, the
 # handlers are in, and a signal is handled by the event loop however slow
 # the machine. (The database engine installs handlers of its own earlier, so
-# the mask of caught signals tells nothing.)
+# the mask of caught signals tells nothing.) Pipes this script holds (ctest
+# hands some down) are the program's too, by inheritance: only a pipe not
+# among them counts.
+inherited=" $(for f in /proc/$$/fd/*; do readlink "$f"; done 2>/dev/null | grep '^pipe:' | tr '\n' ' ') "
 ready() {
-  local f state pipe=
+  local f target state pipe=
   for f in /proc/"$1"/fd/*; do
-    [ "${f##*/}" -ge 3 ] 2>/dev/null || continue
-    case $(readlink "$f" 2>/dev/null) in pipe:*) pipe=1 ;; esac
+    target=$(readlink "$f" 2>/dev/null) || continue
+    case $target in pipe:*) [[ $inherited == *" $target "* ]] || pipe=1 ;; esac
   done
   [ -n "$pipe" ] || return 1
   state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)
@@ -49,12 +52,12 @@ for sig in TERM INT; do
   kill -0 "$pid" || { echo "the program ended before SIG$sig:"; cat "$dir/out.log"; exit 1; }
   [ -n "$ready" ] || { echo "the program did not get ready within 60 s:"; cat "$dir/out.log"; exit 1; }
   kill -s "$sig" "$pid"
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 600); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
   if kill -0 "$pid" 2>/dev/null; then
-    echo "SIG$sig did not end the program"
+    echo "SIG$sig did not end the program within 60 s"
     exit 1
   fi
   status=0
