@@ -58,7 +58,7 @@ public:
     {
         const int i = fieldIndex(name);
         if (i < 0)
-            throw plat::DbError(plat::DbErrorKind::FieldNotFound, QStringLiteral("Field '%1' not found").arg(name));
+            throw plat::DbError::fieldNotFound(QString(), name);
         return value(row, i);
     }
     // Null and a missing row give "".

@@ -166,8 +166,7 @@ struct ColunasNacionais {
     {
         const int i = t.fieldIndex(QLatin1String(nome));
         if (i < 0)
-            throw plat::DbError(plat::DbErrorKind::FieldNotFound,
-                                QStringLiteral("Field '%1' not found").arg(QLatin1String(nome)));
+            throw plat::DbError::fieldNotFound(QString(), QLatin1String(nome));
         return i;
     }
 };

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <cerrno>
 #include <dlfcn.h>
 #include <memory>
 
@@ -75,18 +76,32 @@ DbError FbClient::toError(Firebird::IStatus *status) const
     text.replace(QLatin1String("\n-"), QLatin1String("\n"));
     const intptr_t *v = status->getErrors();
     long code = 0;
-    bool lost = false;
+    bool lost = false, ioOpen = false, notFound = false;
     for (int i = 0; v && v[i] != isc_arg_end && i < 40; i += 2) {
-        if (v[i] == isc_arg_gds) {
+        const long value = long(v[i + 1]);
+        switch (v[i]) {
+        case isc_arg_gds:
             if (!code)
-                code = long(v[i + 1]);
-            if (isConnectionLostCode(long(v[i + 1])))
-                lost = true;
+                code = value;
+            lost = lost || isConnectionLostCode(value);
+            // the engine's "I/O error during "open" ..." and "Error while
+            // trying to open file"
+            ioOpen = ioOpen || value == isc_io_error || value == isc_io_open_err;
+            break;
+        case isc_arg_unix: notFound = notFound || value == ENOENT || value == ENOTDIR; break;
+        // ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND of a server on Windows
+        case isc_arg_win32: notFound = notFound || value == 2 || value == 3; break;
+        // a length, then the pointer
+        case isc_arg_cstring: ++i; break;
+        default: break;
         }
-        if (v[i] == isc_arg_cstring)
-            ++i; // length, then pointer
     }
-    return DbError(lost ? DbErrorKind::ConnectionLost : DbErrorKind::Server, text, code);
+    // A file that is not there is told by the engine's codes, whatever
+    // language or wording its text has.
+    const DbErrorKind kind = lost ? DbErrorKind::ConnectionLost
+        : ioOpen && notFound      ? DbErrorKind::DatabaseMissing
+                                  : DbErrorKind::Server;
+    return DbError(kind, text, code);
 }
 
 void FbClient::check(Firebird::IStatus *status) const

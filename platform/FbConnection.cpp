@@ -77,6 +77,7 @@ void FbConnection::attach(bool create, const QString &defaultCharSet)
     const QByteArray lc = orNone(charSet_), dbCharSet = orNone(defaultCharSet);
     dpb->insertTag(&st, isc_dpb_utf8_filename);
     dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
+    dpb->insertInt(&st, isc_dpb_connect_timeout, kConnectTimeoutSeconds);
     if (create) {
         dpb->insertInt(&st, isc_dpb_page_size, 8192);
         dpb->insertString(&st, isc_dpb_set_db_charset, dbCharSet.constData());
@@ -110,8 +111,12 @@ void FbConnection::attach(bool create, const QString &defaultCharSet)
     IAttachment *att = create ? c.provider()->createDatabase(&st, db.constData(), len, buf)
                               : c.provider()->attachDatabase(&st, db.constData(), len, buf);
     dpb->dispose();
-    if (st.failed())
-        throw c.toError(st.get());
+    if (st.failed()) {
+        const DbError e = c.toError(st.get());
+        if (onConnectError_ && !create)
+            onConnectError_(*this, e);
+        throw e;
+    }
     client_ = &c;
     att_ = att;
 }

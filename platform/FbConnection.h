@@ -27,6 +27,11 @@ bool isEmbeddedDatabase(const QString &database);
 // memory on every one of a run's scans.
 constexpr qint64 kJournalCacheBytes = qint64(128) << 20;
 
+// How long an attempt to connect waits for a server that took the
+// connection but does not answer, before it fails (the engine's own default
+// is three minutes of blank screen).
+constexpr int kConnectTimeoutSeconds = 15;
+
 // How an explicit transaction reads and waits.
 struct TransactionOptions {
     enum class Isolation {
@@ -74,6 +79,10 @@ public:
     // Runs on every connect, before the parameters are read; it may change
     // them or throw to refuse the connection.
     void setBeforeConnect(std::function<void(FbConnection &)> f) { beforeConnect_ = std::move(f); }
+    // Runs when opening the database fails, with the error; it may throw
+    // something else in its place. Without it, or when it returns, the
+    // error itself is thrown.
+    void setOnConnectError(std::function<void(FbConnection &, const DbError &)> f) { onConnectError_ = std::move(f); }
 
     // Opens the connection; after a lost connection this is what reopens it.
     void connect();
@@ -123,6 +132,7 @@ private:
     QString vendorLib_, database_, user_, password_, role_, charSet_;
     qint64 embeddedCacheBytes_ = 0;
     std::function<void(FbConnection &)> beforeConnect_;
+    std::function<void(FbConnection &, const DbError &)> onConnectError_;
     FbClient *client_ = nullptr;
     Firebird::IAttachment *att_ = nullptr;
     Firebird::ITransaction *explicitTra_ = nullptr;

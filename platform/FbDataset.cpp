@@ -32,11 +32,6 @@ template <typename T> T load(const char *p)
     return v;
 }
 
-QString notFoundText(const QString &ds, const QString &field)
-{
-    return QStringLiteral("%1: Field '%2' not found").arg(ds, field);
-}
-
 // The whole content of a blob; the blob is let go on every path.
 QByteArray readBlob(const FbClient &c, IAttachment *att, ITransaction *tra, ISC_QUAD id)
 {
@@ -293,8 +288,7 @@ void FbDataset::indexRow()
 void FbDataset::requireActive() const
 {
     if (!active_)
-        throw DbError(DbErrorKind::DatasetClosed,
-                      QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(name_));
+        throw DbError::datasetClosed(name_);
 }
 
 bool FbDataset::eof() const { return !active_ || row_ >= int(rowStart_.size()); }
@@ -334,7 +328,7 @@ FbField FbDataset::fieldByName(const QString &name) const
     requireActive();
     const int i = fieldIndex(name);
     if (i < 0)
-        throw DbError(DbErrorKind::FieldNotFound, notFoundText(name_, name));
+        throw DbError::fieldNotFound(name_, name);
     return FbField(this, i);
 }
 
@@ -342,7 +336,7 @@ FbField FbDataset::field(int index) const
 {
     requireActive();
     if (index < 0 || index >= int(cols_.size()))
-        throw DbError(DbErrorKind::FieldNotFound, notFoundText(name_, QString::number(index)));
+        throw DbError::fieldNotFound(name_, QString::number(index));
     return FbField(this, index);
 }
 

@@ -48,7 +48,7 @@ void runScript(FbConnection &conn, const QString &script)
             try {
                 conn.execute(s);
             } catch (const DbError &e) {
-                throw DbError(e.kind(), e.text() + QLatin1String("\nin statement:\n") + s, e.code());
+                throw e.withText(e.text() + QLatin1String("\nin statement:\n") + s);
             }
             if (ddl) { // later statements see the new objects
                 conn.commit();

@@ -20,8 +20,8 @@ Regional Regional::fromLocale(const QLocale &loc)
 {
     Regional r;
     // a short date written with a month name or blanks between its parts (as
-    // in the C locale, "d MMM yyyy") has no separator the court's dates could
-    // use: those take the numeric day/month/year form
+    // in the C locale, "d MMM yyyy") has no separator the date edit could
+    // type: those take the numeric day/month/year form
     const QString fmt = loc.dateFormat(QLocale::ShortFormat);
     QChar sep;
     for (const QChar c : fmt)

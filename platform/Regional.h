@@ -4,7 +4,8 @@
 #include <QString>
 
 namespace plat {
-// The user's regional settings the program formats with.
+// The user's regional settings what the program shows is formatted with
+// (the court files are not: they have one form under every locale).
 struct Regional {
     QChar dateSeparator = QLatin1Char('/');
     QString shortDateFormat = QStringLiteral("dd/MM/yyyy"); // Qt date format

@@ -15,13 +15,27 @@ password=${CORVANE_TEST_PASSWORD:-corvane-test-pw}
 
 port_taken() { (echo > "/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
+# true while the process $1 is alive (a zombie counts as ended)
+alive() { [ -d "/proc/$1" ] && ! grep -q '^State:.*Z' "/proc/$1/status" 2>/dev/null; }
+
 stop_own() {
   if [ -f "$state/pid" ]; then
     pid=$(cat "$state/pid")
     # only while that process is still the server this script started
     if [ -r "/proc/$pid/environ" ] && grep -qzx "FIREBIRD=$state/root" "/proc/$pid/environ"; then
       kill "$pid" 2>/dev/null || true
-      for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+      for _ in $(seq 1 100); do alive "$pid" || break; sleep 0.1; done
+      # a server that ignores TERM (an attachment whose client was killed
+      # mid-transaction can keep it going) would hold its port for ever
+      if alive "$pid"; then
+        echo "firebird server $pid still running 10 s after TERM: sending KILL" >&2
+        kill -KILL "$pid" 2>/dev/null || true
+        for _ in $(seq 1 50); do alive "$pid" || break; sleep 0.1; done
+        if alive "$pid"; then
+          echo "firebird server $pid survived KILL; its pid file stays in $state" >&2
+          return 1
+        fi
+      fi
     fi
     rm -f "$state/pid" "$state/host"
   fi

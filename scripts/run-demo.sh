@@ -4,6 +4,15 @@
 # executable (build/demo-install/) unless they are already there, and the
 # default output folder ~/XML/ is created.
 set -euo pipefail
+# a window needs a graphical session: say so now rather than after the build,
+# in Qt's words ("could not connect to display ... Reinstalling the
+# application may fix this problem")
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "run-demo.sh: no graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
+  echo "The program is a desktop application: run this from an X11 or Wayland desktop," >&2
+  echo "or under a virtual X server, for example: xvfb-run $0" >&2
+  exit 1
+fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${CORVANE_BUILD_DIR:-$root/build}
 "$root/scripts/deps.sh"

@@ -17,6 +17,9 @@ QString EntidadeDiario;
 namespace {
 const QString kSecao = QStringLiteral("Tavrik");
 const QString kTitulo = QStringLiteral("Erro na Base de Dados");
+const QString kSemBaseDoAno = QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
+const QString kSemBasePcasp =
+    QStringLiteral("Base de Dados do sistema não encontrada TCE_PCASP.FDB!!! O Sistema será finalizado.");
 
 void parametrosComuns(plat::FbConnection &c)
 {
@@ -45,6 +48,17 @@ Tdm::Tdm(QObject *owner) : QObject(owner)
     // it keeps the engine's default cache.
     Conexao.setEmbeddedCacheBytes(plat::kJournalCacheBytes);
     ConexaoPCASP.setBeforeConnect([this](plat::FbConnection &c) { ConexaoPCASPBeforeConnect(c); });
+    // A database found by the before-connect handler's test that is gone
+    // when the connection opens it (removed, renamed, a share lost in
+    // between) is a database that cannot be opened, as the test would say.
+    Conexao.setOnConnectError([this](plat::FbConnection &, const plat::DbError &e) {
+        if (e.kind() == plat::DbErrorKind::DatabaseMissing)
+            finaliza(kSemBaseDoAno);
+    });
+    ConexaoPCASP.setOnConnectError([this](plat::FbConnection &, const plat::DbError &e) {
+        if (e.kind() == plat::DbErrorKind::DatabaseMissing)
+            finaliza(kSemBasePcasp);
+    });
     qrCliente.setCommandText(QStringLiteral("SELECT * FROM CADCLI"));
     setReconectaConexao([this] {
         // the chart-of-accounts connection opens for each query: a lost one
@@ -91,7 +105,7 @@ void Tdm::ConexaoBeforeConnect(plat::FbConnection &c)
     // the year goes into a file name: anything but four digits cannot name a database
     if (!AnoValido(ano)
         || !TestaBaseDados(QStringLiteral("Tavrik") + ano + QStringLiteral(".FDB"), QStringLiteral("D")))
-        finaliza(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+        finaliza(kSemBaseDoAno);
     c.setVendorLib(dll.isEmpty() ? QStringLiteral("gds32.DLL") : dll);
     c.setDatabase(BaseDoExercicio(ano));
     c.setCharSet(QString());
@@ -117,7 +131,7 @@ void Tdm::ConexaoPCASPBeforeConnect(plat::FbConnection &c)
                                 "finalizado."));
     }
     if (!TestaBaseDados(QStringLiteral("TCE_PCASP.FDB"), QStringLiteral("TD")))
-        finaliza(QStringLiteral("Base de Dados do sistema não encontrada TCE_PCASP.FDB!!! O Sistema será finalizado."));
+        finaliza(kSemBasePcasp);
     c.setVendorLib(dll);
     c.setDatabase(RetornaCaminho(QStringLiteral("TB")) + QStringLiteral("TCE_PCASP.FDB"));
     c.setCharSet(QStringLiteral("WIN1252"));

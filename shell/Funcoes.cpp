@@ -229,7 +229,7 @@ QString FormataData(const QDate &data)
 {
     // a null date field reads as the platform's day zero
     const QDate d = data.isValid() ? data : QDate(1899, 12, 30);
-    const QChar sep = plat::regional().dateSeparator;
+    const QChar sep = QLatin1Char('/');
     const auto campo = [](int v, int largura) { return QString::number(v).rightJustified(largura, QLatin1Char('0')); };
     return campo(d.day(), 2) + sep + campo(d.month(), 2) + sep + campo(d.year(), 4);
 }
@@ -381,7 +381,12 @@ EConvertError numeroInvalido(const QString &texto)
 
 QString FormataValor(const plat::Decimal &valor, int n)
 {
-    return formata(deDecimal(valor), n, plat::regional().decimalSeparator);
+    return FormataValor(valor, n, plat::regional().decimalSeparator);
+}
+
+QString FormataValor(const plat::Decimal &valor, int n, QChar separador)
+{
+    return formata(deDecimal(valor), n, separador);
 }
 
 QString FormataValor(double valor, int n)

@@ -17,8 +17,10 @@ QString RemoveAcentos(const QString &texto);
 // Quotes, slashes, carriage returns and hyphens out, accents off, a-z upper
 // case, trimmed.
 QString LimpaTexto(const QString &texto);
-// "DD/MM/YYYY" with the regional date separator; an invalid (null) date is
-// the zero date 30/12/1899, the date a null date field reads as.
+// "DD/MM/YYYY" with ASCII digits and "/" whatever the workstation's locale:
+// the court files' form, which a regional separator ("15.03.2024",
+// "15-03-2024") or right-to-left marks would break. An invalid (null) date
+// is the zero date 30/12/1899, the date a null date field reads as.
 QString FormataData(const QDate &data);
 // Dots and blanks removed, cleaned, zeros on the left up to n; never cut.
 QString FormataCodigo(const QString &texto, int n);
@@ -42,6 +44,10 @@ plat::Decimal Arredonda(const plat::Decimal &valor, int n);
 double Arredonda(double valor, int n);
 // Fixed point, n decimals rounded half away from zero, the regional decimal
 // separator, no thousands separator, no separator for n = 0, no "-" on a
-// value that rounds to zero; at most 18 significant digits are taken.
+// value that rounds to zero; at most 18 significant digits are taken. The
+// digits are always ASCII.
 QString FormataValor(const plat::Decimal &valor, int n);
 QString FormataValor(double valor, int n);
+// The same with the given decimal separator in place of the regional one:
+// the court files' amounts take a point under every locale.
+QString FormataValor(const plat::Decimal &valor, int n, QChar separador);

@@ -123,19 +123,24 @@ QString CampoObrigatorio(const QString &nome)
     return QStringLiteral("O Campo ") + nome + QStringLiteral(" deve ser preenchido!!");
 }
 
+Classificacao CampoNaoEncontrado(const QString &campo, const QString &tabela)
+{
+    return Caixa(Estrutura(QStringLiteral("O Campo \"") + campo + QStringLiteral("\" não foi encontrado na tabela ")
+                               + tabela + QStringLiteral("!! "),
+                           kComoAtualizar,
+                           QStringLiteral("Caso a atualização não resolver o problema, atualize a "
+                                          "\"Definição das tabelas\"-\"TABDEF\" pelo \"ATUALIZADOR "
+                                          "AUTOMÁTICO\" ou pela internet no site.")),
+                 kEstrutura);
+}
+
+const QString kDatasetFechado = QStringLiteral("Um Arquivo utilizado por esta janela não está Aberto!!");
+
 Classificacao ErroDataset(const QString &msg)
 {
     if (Contem(msg, "Field") && ContemMaiusc(msg, "NOT FOUND")) {
         const qsizetype f = Pos(QStringLiteral("Field"), msg);
-        const QString tabela = Copy(msg, 1, f - 3);
-        return Caixa(Estrutura(QStringLiteral("O Campo \"") + NomeDoCampo(msg, f)
-                                   + QStringLiteral("\" não foi encontrado na tabela ") + tabela
-                                   + QStringLiteral("!! "),
-                               kComoAtualizar,
-                               QStringLiteral("Caso a atualização não resolver o problema, atualize a "
-                                              "\"Definição das tabelas\"-\"TABDEF\" pelo \"ATUALIZADOR "
-                                              "AUTOMÁTICO\" ou pela internet no site.")),
-                     kEstrutura);
+        return CampoNaoEncontrado(NomeDoCampo(msg, f), Copy(msg, 1, f - 3));
     }
     if (Contem(msg, "Field") && ContemMaiusc(msg, "IS NOT OF THE EXPECTED TYPE")) {
         const qsizetype f = Pos(QStringLiteral("Field"), msg);
@@ -169,7 +174,7 @@ Classificacao ErroDataset(const QString &msg)
         return Caixa(CampoObrigatorio(Copy(msg, q + 7, q + 27)));
     }
     if (Igual(msg, "Cannot perform this operation on a closed dataset"))
-        return Caixa(QStringLiteral("Um Arquivo utilizado por esta janela não está Aberto!!"));
+        return Caixa(kDatasetFechado);
     if (Contem(msg, "There is no default printer currently selected"))
         return Caixa(QStringLiteral("ATENÇÃO! Não existe impressora instala ou definida como padrão."));
     if (Contem(msg, "Table does not exist")) {
@@ -267,7 +272,7 @@ void Reconecta()
         // One box for the failed reopening and no second attempt, so a server
         // that stays away cannot keep the handler going round.
         const ErroLido e = LeErro(std::current_exception());
-        const Classificacao c = ClassificaErro(e.tipo, e.texto, DepuradorPresente());
+        const Classificacao c = ClassificaErro(e, DepuradorPresente());
         if (c.mostra)
             plat::showMessage(c.titulo, c.icone, c.texto);
     }
@@ -295,6 +300,16 @@ Classificacao ClassificaErro(TipoErro tipo, const QString &texto, bool depurador
     return OutroErro(tipo, texto);
 }
 
+Classificacao ClassificaErro(const ErroLido &erro, bool depurador)
+{
+    switch (erro.motivo) {
+    case ErroLido::Dataset::CampoNaoEncontrado: return CampoNaoEncontrado(erro.campo, erro.dataset);
+    case ErroLido::Dataset::Fechado: return Caixa(kDatasetFechado);
+    case ErroLido::Dataset::PeloTexto: break;
+    }
+    return ClassificaErro(erro.tipo, erro.texto, depurador);
+}
+
 ErroLido LeErro(std::exception_ptr erro)
 {
     ErroLido e;
@@ -304,12 +319,21 @@ ErroLido LeErro(std::exception_ptr erro)
         throw;
     } catch (const plat::DbError &x) {
         e.texto = x.text();
+        e.dataset = x.dataset();
+        e.campo = x.field();
         switch (x.kind()) {
         case plat::DbErrorKind::FieldNotFound:
-        case plat::DbErrorKind::DatasetClosed: e.tipo = TipoErro::Dataset; break;
+            e.tipo = TipoErro::Dataset;
+            e.motivo = ErroLido::Dataset::CampoNaoEncontrado;
+            break;
+        case plat::DbErrorKind::DatasetClosed:
+            e.tipo = TipoErro::Dataset;
+            e.motivo = ErroLido::Dataset::Fechado;
+            break;
         case plat::DbErrorKind::Conversion: e.tipo = TipoErro::Conversao; break;
         case plat::DbErrorKind::ConnectionLost: e.tipo = TipoErro::ConexaoPerdida; break;
         case plat::DbErrorKind::LibraryMissing:
+        case plat::DbErrorKind::DatabaseMissing:
         case plat::DbErrorKind::Server: e.tipo = TipoErro::Outro; break;
         }
     } catch (const EConvertError &x) {
@@ -335,7 +359,7 @@ TfrmAppException::TfrmAppException(QObject *owner) : QObject(owner)
 void TfrmAppException::AppException(std::exception_ptr erro)
 {
     const ErroLido e = LeErro(erro);
-    const Classificacao c = ClassificaErro(e.tipo, e.texto, e.tipo == TipoErro::ViolacaoAcesso && DepuradorPresente());
+    const Classificacao c = ClassificaErro(e, e.tipo == TipoErro::ViolacaoAcesso && DepuradorPresente());
     if (!c.mostra)
         return;
     plat::showMessage(c.titulo, c.icone, c.texto);

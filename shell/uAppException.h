@@ -37,15 +37,25 @@ struct Classificacao {
     bool reconecta = false; // reopen the accounting connection after the box
 };
 
-// Turns an error into the box the user sees.
+// Turns an error known by its kind and text into the box the user sees.
 Classificacao ClassificaErro(TipoErro tipo, const QString &texto, bool depurador = false);
 
 // Kind and text of a caught exception. ProgramEnd is rethrown.
 struct ErroLido {
     TipoErro tipo = TipoErro::Outro;
     QString texto;
+    // What a dataset-layer error of the data layer is about; its box comes
+    // from these, not from its text.
+    enum class Dataset {
+        PeloTexto,          // known by its text alone
+        CampoNaoEncontrado, // no field `campo` in `dataset`
+        Fechado,            // `dataset` is closed
+    } motivo = Dataset::PeloTexto;
+    QString dataset, campo;
 };
 ErroLido LeErro(std::exception_ptr erro);
+// The box for a caught exception.
+Classificacao ClassificaErro(const ErroLido &erro, bool depurador = false);
 
 // Owner of the application's exception handler; never shown.
 class TfrmAppException : public QObject {

@@ -438,7 +438,9 @@ void TfrmGeraArquivoXML::edgrupoExit()
 
 void TfrmGeraArquivoXML::edCaminhoExit()
 {
-    if (!edCaminho->text().endsWith(QDir::separator()))
+    // A field left empty stays empty, so that the run refuses it: with the
+    // separator alone it would name the root folder.
+    if (!edCaminho->text().isEmpty() && !edCaminho->text().endsWith(QDir::separator()))
         edCaminho->setText(edCaminho->text() + QDir::separator());
 }
 
@@ -493,12 +495,20 @@ void TBarraPartes::Mostra()
     const int antes = value();
     if (feitas_ == antes)
         return;
-    setUpdatesEnabled(false);
+    // setValue would paint the whole bar on the spot. With updates off it
+    // only takes the value; then only the strip between the old and the new
+    // end of the filled part is left to the next pass of message processing,
+    // widened by a chunk (a style that fills in whole chunks) and a few
+    // pixels (a rounded end) on either side. Only the flag that makes updates
+    // off goes off and on here: setUpdatesEnabled would also mark the bar as
+    // turned off on its own (so that a parent turning its updates on again
+    // would leave it off) and would ask for the whole bar's paint.
+    if (!updatesEnabled()) {
+        setValue(feitas_); // a parent has them off, and paints all when it turns them on
+        return;
+    }
+    setAttribute(Qt::WA_UpdatesDisabled, true);
     setValue(feitas_);
-    // Back on without the whole-bar update that setUpdatesEnabled(true)
-    // would ask for: only the strip between the old and the new end of the
-    // filled part changes, widened by a chunk (a style that fills in whole
-    // chunks) and a few pixels (a rounded end) on either side.
     setAttribute(Qt::WA_UpdatesDisabled, false);
     const QRect sulco = Sulco();
     const qint64 total = std::max(1, maximum() - minimum());

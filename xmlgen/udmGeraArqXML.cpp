@@ -219,7 +219,8 @@ bool TdmGeraArqXML::TEM_ERRO(const TPedidoGeracao &pedido)
     // A root folder keeps its only separator.
     const QString pasta =
         texto.endsWith(QDir::separator()) && texto.size() > 1 ? texto.left(texto.size() - 1) : texto.trimmed();
-    if (pasta.isEmpty() || !QFileInfo(pasta).isDir()) {
+    // no folder typed is no folder, never the current one
+    if (pasta.trimmed().isEmpty() || !QFileInfo(pasta).isDir()) {
         Aviso(QStringLiteral("Diretório não encontrado ou inacessível!"));
         Recusa(CampoPedido::Pasta);
         falhou = true;

@@ -53,10 +53,8 @@ public:
                     temTipoLanc_ ? texto(Coluna::TIPO_LANC).trimmed() : QStringLiteral("ORDINARIO"));
         xml.endElement();
         // The amount as a currency value (four places), written with two
-        // decimals and a point whatever the regional settings say.
-        xml.element(
-            "valor",
-            FormataValor(campo(Coluna::VALOR).asDecimal().rescaled(4), 2).replace(QLatin1Char(','), QLatin1Char('.')));
+        // decimals, ASCII digits and a point whatever the locale.
+        xml.element("valor", FormataValor(campo(Coluna::VALOR).asDecimal().rescaled(4), 2, QLatin1Char('.')));
         xml.endRecord();
     }
 

@@ -6,8 +6,10 @@
 #include "platform/Paths.h"
 #include "shell/BaseDados.h"
 #include "support/MessageRecorder.h"
+#include "support/ServidorMudo.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -27,19 +29,18 @@ void cria(const QString &banco, const QString &charset, const QString &script, c
     plat::runScript(c, dados);
     c.disconnect();
 }
-}
 
-TEST(InicioServidor, OpensBothDatabasesThroughTheServer)
+// Both databases of 2019 on the test server, and a Tavrik.INI in `dir` that
+// names the server; `extra` lines go at the end of the file's section.
+// False (with a skip or a failure recorded) when there is no server.
+bool Instala(const QString &dir, const QString &extra = {})
 {
     const QString host = env("CORVANE_TEST_SERVER");
     if (host.isEmpty()) {
         if (env("CI") == QLatin1String("true"))
-            FAIL() << "CI=true but CORVANE_TEST_SERVER is not set: the server tests must run";
-        GTEST_SKIP() << "no Firebird server configured (set CORVANE_TEST_SERVER or run with CI=true)";
+            ADD_FAILURE() << "CI=true but CORVANE_TEST_SERVER is not set: the server tests must run";
+        return false;
     }
-    QTemporaryDir tmp;
-    ASSERT_TRUE(tmp.isValid());
-    const QString dir = tmp.path() + QLatin1Char('/');
     // the server process reads and writes these folders
     for (const QString &d : {dir, dir + QStringLiteral("ARQ2019"), dir + QStringLiteral("TABDEF")}) {
         QDir().mkpath(d);
@@ -56,13 +57,29 @@ TEST(InicioServidor, OpensBothDatabasesThroughTheServer)
          QStringLiteral("INSERT INTO ESTADOS_PCASP (UF, UTILIZA_RECEITA_PADRAO, UTILIZA_DESPESA_PADRAO, "
                         "UTILIZA_PLANO_PADRAO, EXERC_INICIAL) VALUES ('PR', 'N', 'N', 'N', '2013');\n"));
     QFile ini(dir + QStringLiteral("Tavrik.INI"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    if (!ini.open(QIODevice::WriteOnly)) {
+        ADD_FAILURE() << "cannot write " << ini.fileName().toStdString();
+        return false;
+    }
     ini.write(QStringLiteral("[Tavrik]\nAno=2019\nServidor=%1\nSO_Servidor=LINUX\nCaminho_Base_Dados=%2\n"
                              "Diretorio_Servidor=%2\nUsuario=%3\nSenha=%4\n")
                   .arg(host, dir, env("CORVANE_TEST_USER"), env("CORVANE_TEST_PASSWORD"))
-                  .toUtf8());
+                  .toUtf8()
+              + extra.toUtf8());
     ini.close();
     plat::setProgramPath(dir + QStringLiteral("corvane"));
+    return true;
+}
+}
+
+TEST(InicioServidor, OpensBothDatabasesThroughTheServer)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString dir = tmp.path() + QLatin1Char('/');
+    if (!Instala(dir))
+        GTEST_SKIP() << "no Firebird server configured (set CORVANE_TEST_SERVER or run with CI=true)";
+    const QString host = env("CORVANE_TEST_SERVER");
 
     MessageRecorder rec;
     TModulos modulos;
@@ -71,6 +88,33 @@ TEST(InicioServidor, OpensBothDatabasesThroughTheServer)
     ASSERT_NE(dm, nullptr);
     EXPECT_EQ(dm->Conexao.database(), host + QLatin1Char(':') + dir + QStringLiteral("ARQ2019/Tavrik2019.FDB"));
     EXPECT_NE(dm->PCASP_OBJ, nullptr);
+    FinalizaAplicacao(modulos);
+    plat::setProgramPath(QString());
+}
+
+// The chart of accounts on a server that takes the connection and never
+// answers: start-up gives up on it within the connect timeout and ends with
+// its message (the accounting database's own case is in the local tests).
+TEST(InicioServidor, ChartOfAccountsOnAServerThatNeverAnswers)
+{
+    const ServidorMudo mudo(std::chrono::seconds(plat::kConnectTimeoutSeconds + 10));
+    ASSERT_NE(mudo.porta(), 0);
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString dir = tmp.path() + QLatin1Char('/');
+    if (!Instala(dir, QStringLiteral("ServidorTABDEF=") + mudo.host() + QLatin1Char('\n')))
+        GTEST_SKIP() << "no Firebird server configured (set CORVANE_TEST_SERVER or run with CI=true)";
+
+    MessageRecorder rec;
+    TModulos modulos;
+    QElapsedTimer t;
+    t.start();
+    EXPECT_THROW(IniciaAplicacao(nullptr, modulos), ProgramEnd);
+    EXPECT_LT(t.elapsed(), (plat::kConnectTimeoutSeconds + 5) * 1000);
+    ASSERT_EQ(rec.messages.size(), 1) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rec.messages[0].caption, QStringLiteral("Erro na Base de Dados"));
+    EXPECT_EQ(rec.messages[0].text,
+              QStringLiteral("Base de Dados do sistema não encontrada TCE_PCASP.FDB!!! O Sistema será finalizado."));
     FinalizaAplicacao(modulos);
     plat::setProgramPath(QString());
 }

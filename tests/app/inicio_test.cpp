@@ -5,10 +5,14 @@
 #include "support/AplicacaoDeTeste.h"
 #include "support/FixtureDb.h"
 #include "support/MessageRecorder.h"
+#include "support/ServidorMudo.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -42,6 +46,26 @@ struct Instalacao {
     FixtureDb fx;
     TModulos modulos;
 };
+
+// True once no file descriptor of this process is open on `caminho` (the
+// engine in the process has let go of the database), within ten seconds.
+bool ArquivoFechado(const QString &caminho)
+{
+    QElapsedTimer t;
+    t.start();
+    const QString alvo = QFileInfo(caminho).canonicalFilePath();
+    for (;;) {
+        bool aberto = false;
+        const QDir fds(QStringLiteral("/proc/self/fd"));
+        for (const QFileInfo &fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+            aberto = aberto || fd.symLinkTarget() == alvo;
+        if (!aberto)
+            return true;
+        if (t.elapsed() > 10000)
+            return false;
+        QThread::msleep(20);
+    }
+}
 
 const QString kAtencao = QStringLiteral("Atenção");
 QString mensagemPortao(const QString &atual)
@@ -99,17 +123,27 @@ TEST(Inicio, FatalMessagesEndTheProgramAfterOneMessage)
         bool removePcasp;
         QString texto;
     };
+    // Every attempt to connect gives up on a server that never answers
+    // within its time; past the bound the server drops the connections, so
+    // a client that would wait longer fails the test without hanging it.
+    const std::chrono::seconds limite(plat::kConnectTimeoutSeconds + 10);
+    const ServidorMudo mudo(limite);
+    ASSERT_NE(mudo.porta(), 0);
     const Caso casos[] = {
         {"year database missing", {QStringLiteral("Ano=2023")}, false, semAno},
         {"year not four digits", {QStringLiteral("Ano=../2024")}, false, semAno},
         {"chart-of-accounts database missing", {}, true, semPcasp},
+        {"a server that never answers", {QStringLiteral("Servidor=") + mudo.host()}, false, semAno},
     };
     for (const Caso &c : casos) {
         Instalacao inst(11000, true, c.ini);
         if (c.removePcasp)
             ASSERT_TRUE(QFile::remove(inst.fx.pcaspPath()));
         MessageRecorder rec;
+        QElapsedTimer t;
+        t.start();
         EXPECT_THROW(IniciaAplicacao(nullptr, inst.modulos), ProgramEnd) << c.nome;
+        EXPECT_LT(t.elapsed(), (plat::kConnectTimeoutSeconds + 3) * 1000) << c.nome;
         ASSERT_EQ(rec.messages.size(), 1) << c.nome;
         EXPECT_EQ(rec.messages[0].caption, QStringLiteral("Erro na Base de Dados"));
         EXPECT_EQ(rec.messages[0].icon, plat::MsgIcon::Error);
@@ -179,6 +213,36 @@ TEST(Inicio, DatabasesInAnAccentedFolderNamedByAConfigurationSavedAsUtf8)
     EXPECT_EQ(dm->Conexao.database(), pasta + QStringLiteral("ARQ2024/Tavrik2024.FDB"));
 }
 
+// The year's database passes the before-connect handler's test and is gone
+// when the connection opens it: the same end as a database the test does
+// not find, whatever the engine's words for it.
+TEST(Inicio, DatabaseGoneBetweenTheTestAndTheOpenEndsTheProgram)
+{
+    Instalacao inst(11000);
+    MessageRecorder rec;
+    ASSERT_TRUE(IniciaAplicacao(nullptr, inst.modulos));
+    dm->Conexao.disconnect();
+    const QString banco = inst.fx.accountingPath();
+    // an attachment of someone else keeps the engine's hold on the database
+    // while the handler tests it under its old name
+    inst.fx.conn();
+    ASSERT_TRUE(QFile::rename(banco, banco + QStringLiteral(".fora")));
+    bool testada = false;
+    dm->Conexao.setBeforeConnect([&](plat::FbConnection &c) {
+        dm->ConexaoBeforeConnect(c);
+        testada = true;
+        inst.fx.detach();
+        ASSERT_TRUE(ArquivoFechado(banco + QStringLiteral(".fora")));
+    });
+    EXPECT_THROW(dm->Conexao.connect(), ProgramEnd);
+    EXPECT_TRUE(testada) << "the handler's own test did not find the database";
+    ASSERT_EQ(rec.messages.size(), 1) << rec.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rec.messages[0].caption, QStringLiteral("Erro na Base de Dados"));
+    EXPECT_EQ(rec.messages[0].text,
+              QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    ASSERT_TRUE(QFile::rename(banco + QStringLiteral(".fora"), banco));
+}
+
 TEST(Inicio, ConnectionLostWhereNobodyToldTheUserIsToldByTheNextAction)
 {
     Instalacao inst(11000);
@@ -224,11 +288,14 @@ TEST(Inicio, ConnectionLostWhereNobodyToldTheUserIsToldByTheNextAction)
     EXPECT_EQ(rec.messages.size(), 1);
 
     // The server is still away: the box, then the failed reopening ends the
-    // program with its own message.
+    // program with its own message. (The engine in this process lets go of
+    // the renamed file some time after the last attachment: until then the
+    // database would still open by its old name.)
     rec.messages.clear();
     perdeConexao();
     const QString banco = inst.fx.accountingPath();
     ASSERT_TRUE(QFile::rename(banco, banco + QStringLiteral(".fora")));
+    ASSERT_TRUE(ArquivoFechado(banco + QStringLiteral(".fora")));
     EXPECT_THROW(proximaAcao(), ProgramEnd);
     ASSERT_EQ(rec.messages.size(), 2) << rec.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(rec.messages[0].text.startsWith(falha)) << rec.messages[0].text.toStdString();

@@ -153,18 +153,53 @@ double mediana(std::vector<double> v)
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
+
+const char *const kPassos[] = {"engine", "cached", "fetch", "window", "module"};
+
+int uso(std::FILE *saida, const char *programa)
+{
+    std::fprintf(saida,
+                 "usage: %s [copies] [rounds] [steps]\n"
+                 "  copies  copies of the sample's March journal (default 470, about 36k lines)\n"
+                 "  rounds  rounds, the first a warm-up (default 5, at least 2)\n"
+                 "  steps   comma-separated, of: engine, cached, fetch, window, module (default all)\n",
+                 programa);
+    return saida == stdout ? 0 : 2;
+}
+
+// A whole number of at least `minimo`.
+bool numero(const char *texto, int minimo, int &valor)
+{
+    bool ok = false;
+    valor = QString::fromLocal8Bit(texto).toInt(&ok);
+    return ok && valor >= minimo;
+}
 }
 
 int main(int argc, char **argv)
 {
+    // the arguments first: a mistake must not cost the minutes of the set-up
+    for (int i = 1; i < argc; ++i)
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h"))
+            return uso(stdout, argv[0]);
+    int copias = 470, rodadas = 5;
+    if (argc > 4 || (argc > 1 && !numero(argv[1], 0, copias)) || (argc > 2 && !numero(argv[2], 2, rodadas)))
+        return uso(stderr, argv[0]);
+    if (argc > 3) {
+        for (const QString &p : QString::fromLocal8Bit(argv[3]).split(QLatin1Char(','))) {
+            if (std::none_of(std::begin(kPassos), std::end(kPassos),
+                             [&](const char *k) { return p == QLatin1String(k); })) {
+                std::fprintf(stderr, "unknown step: %s\n", p.toLocal8Bit().constData());
+                return uso(stderr, argv[0]);
+            }
+        }
+    }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen"); // QT_QPA_PLATFORM=xcb measures a real X server
     QTemporaryDir lock;
     qputenv("FIREBIRD_LOCK", lock.path().toLocal8Bit());
     QApplication app(argc, argv);
     plat::useUtf8FileNames();
-    const int copias = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 470;
-    const int rodadas = std::max(2, argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 5);
     plat::setRegional(plat::Regional::portuguese());
 
     FixtureDb db;

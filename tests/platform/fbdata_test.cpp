@@ -96,7 +96,7 @@ TEST_F(FbData, EmptyResultStillKnowsItsFields)
     EXPECT_EQ(ds.fieldNames(), (QStringList{QStringLiteral("ID"), QStringLiteral("NOME")}));
 }
 
-TEST_F(FbData, ErrorsCarryTheTextsTheHandlerReads)
+TEST_F(FbData, ErrorsNameTheirKindDatasetAndField)
 {
     FbDataset ds(conn, QStringLiteral("cdsAUX"));
     try {
@@ -104,6 +104,7 @@ TEST_F(FbData, ErrorsCarryTheTextsTheHandlerReads)
         FAIL();
     } catch (const DbError &e) {
         EXPECT_EQ(e.kind(), DbErrorKind::DatasetClosed);
+        EXPECT_EQ(e.dataset(), QStringLiteral("cdsAUX"));
     }
     ds.setCommandText(QStringLiteral("SELECT ID FROM T"));
     ds.open();
@@ -112,6 +113,8 @@ TEST_F(FbData, ErrorsCarryTheTextsTheHandlerReads)
         FAIL();
     } catch (const DbError &e) {
         EXPECT_EQ(e.kind(), DbErrorKind::FieldNotFound);
+        EXPECT_EQ(e.dataset(), QStringLiteral("cdsAUX"));
+        EXPECT_EQ(e.field(), QStringLiteral("VALOR"));
         EXPECT_EQ(e.text(), QStringLiteral("cdsAUX: Field 'VALOR' not found"));
     }
     ds.close();
@@ -485,6 +488,41 @@ TEST_F(FbData, DatabaseInAFolderWithAccents)
     c.disconnect();
     c.connect();
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("ação/x.fdb"))));
+}
+
+// A database file that is not there is told by the engine's error codes;
+// one that is there but cannot be opened as a database is not.
+TEST_F(FbData, MissingDatabaseIsToldApartFromOtherFailures)
+{
+    QFile texto(dir.filePath(QStringLiteral("texto.fdb")));
+    ASSERT_TRUE(texto.open(QIODevice::WriteOnly));
+    texto.write(QByteArray(8192, 'x'));
+    texto.close();
+    const struct {
+        const char *arquivo;
+        DbErrorKind tipo;
+    } casos[] = {
+        {"nada.fdb", DbErrorKind::DatabaseMissing},
+        {"sem/pasta.fdb", DbErrorKind::DatabaseMissing},
+        {"texto.fdb", DbErrorKind::Server},
+    };
+    for (const auto &c : casos) {
+        FbConnection conexao;
+        conexao.setDatabase(dir.filePath(QLatin1String(c.arquivo)));
+        conexao.setUser(QStringLiteral("SYSDBA"));
+        int vezes = 0;
+        conexao.setOnConnectError([&](FbConnection &, const DbError &e) {
+            ++vezes;
+            EXPECT_EQ(e.kind(), c.tipo) << c.arquivo;
+        });
+        try {
+            conexao.connect();
+            ADD_FAILURE() << c.arquivo << " opened";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), c.tipo) << c.arquivo << ": " << e.text().toStdString();
+        }
+        EXPECT_EQ(vezes, 1) << c.arquivo;
+    }
 }
 
 TEST(FbClientTest, LibraryNames)

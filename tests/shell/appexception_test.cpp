@@ -1,6 +1,8 @@
 #include "platform/DbError.h"
+#include "platform/FbDataset.h"
 #include "shell/BaseDados.h"
 #include "shell/uAppException.h"
+#include "support/FixtureDb.h"
 #include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +65,8 @@ TEST(ClassificaErro, EveryRow)
         {D, "Field value required. Field: NOME", true, atencao, I, u("O Campo NOME deve ser preenchido!!")},
         {D, "Cannot perform this operation on a closed dataset", true, atencao, I,
          u("Um Arquivo utilizado por esta janela não está Aberto!!")},
-        // with the dataset's name in front the whole text is shown
+        // a text that is not exactly this one is shown whole (the data
+        // layer's own closed dataset goes by its kind, below)
         {D, "cdsAUX: Cannot perform this operation on a closed dataset", true, atencao, I,
          u("cdsAUX: Cannot perform this operation on a closed dataset")},
         {D, "There is no default printer currently selected", true, atencao, I,
@@ -193,10 +196,36 @@ TEST_F(Tratamento, InstalledOnce)
     EXPECT_EQ(mensagens.messages[0].text, u("O seguinte erro ocorreu...\rErro:violation of FOREIGN KEY"));
 }
 
-TEST_F(Tratamento, DroppedErrorShowsNothing)
+// The data layer's own errors get their Portuguese box from their kind and
+// the names they carry, whatever their English text says.
+TEST_F(Tratamento, DataLayerErrorsGetTheirBoxByKind)
 {
-    TrataExcecao(std::make_exception_ptr(plat::DbError(plat::DbErrorKind::FieldNotFound, "")));
-    EXPECT_TRUE(mensagens.messages.isEmpty());
+    FixtureDb db;
+    plat::FbDataset ds(db.conn(), QStringLiteral("cdsAUX"));
+    const auto trata = [](const std::function<void()> &f) {
+        try {
+            f();
+            ADD_FAILURE() << "no error";
+        } catch (...) {
+            TrataExcecao(std::current_exception());
+        }
+    };
+    trata([&] { ds.fieldByName(QStringLiteral("NOME")); });
+    ds.open(QStringLiteral("SELECT 1 AS CODIGO FROM RDB$DATABASE"));
+    trata([&] { ds.fieldByName(QStringLiteral("NOME")); });
+    // the chart of accounts' data packets name the field alone
+    trata([] { throw plat::DbError::fieldNotFound(QString(), QStringLiteral("UF")); });
+
+    ASSERT_EQ(mensagens.messages.size(), 3) << mensagens.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(mensagens.messages[0].caption, u("Atenção"));
+    EXPECT_EQ(mensagens.messages[0].text, u("Um Arquivo utilizado por esta janela não está Aberto!!"));
+    const QString fecho = u("Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-"
+                            "\"TABDEF\" pelo \"ATUALIZADOR AUTOMÁTICO\" ou pela internet no site.");
+    EXPECT_EQ(mensagens.messages[1].caption, u("ERRO DE ESTRUTURA"));
+    EXPECT_EQ(mensagens.messages[1].text,
+              u("O Campo \"NOME\" não foi encontrado na tabela cdsAUX!! ") + kAtualize + kComo + fecho);
+    EXPECT_EQ(mensagens.messages[2].text,
+              u("O Campo \"UF\" não foi encontrado na tabela !! ") + kAtualize + kComo + fecho);
 }
 
 TEST_F(Tratamento, LostConnectionIsReopenedAfterTheBox)

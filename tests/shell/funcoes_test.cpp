@@ -3,6 +3,7 @@
 
 #include "platform/Regional.h"
 #include "shell/uAppException.h"
+#include "support/Locales.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -191,11 +192,21 @@ TEST_F(Funcoes, FormataData)
     EXPECT_EQ(FormataData(QDate(2020, 12, 31)), QStringLiteral("31/12/2020"));
     EXPECT_EQ(FormataData(QDate(999, 1, 2)), QStringLiteral("02/01/0999"));
     EXPECT_EQ(FormataData(QDate()), QStringLiteral("30/12/1899"));
-    plat::Regional r = plat::Regional::portuguese();
-    r.dateSeparator = QLatin1Char('-');
-    r.shortDateFormat = QStringLiteral("yyyy-MM-dd"); // the pattern stays day first
-    plat::setRegional(r);
-    EXPECT_EQ(FormataData(QDate(2019, 3, 5)), QStringLiteral("05-03-2019"));
+}
+
+// The court's forms do not follow the locale; what is shown does.
+TEST_F(Funcoes, CourtDatesAndAmountsUnderEveryLocale)
+{
+    SobCadaLocale([](const QString &locale) {
+        EXPECT_EQ(FormataData(QDate(2024, 3, 15)), QStringLiteral("15/03/2024")) << locale.toStdString();
+        EXPECT_EQ(FormataValor(plat::Decimal{100000000, 2}, 2, QLatin1Char('.')), QStringLiteral("1000000.00"))
+            << locale.toStdString();
+        EXPECT_EQ(FormataValor(plat::Decimal{100000000, 2}, 2),
+                  QStringLiteral("1000000") + plat::regional().decimalSeparator + QStringLiteral("00"))
+            << locale.toStdString();
+    });
+    plat::setRegional(plat::Regional::fromLocale(QLocale(QStringLiteral("ar_EG"))));
+    EXPECT_EQ(FormataValor(1.5, 1), QStringLiteral("1\u066B5"));
 }
 
 TEST_F(Funcoes, ContaLinhas)

@@ -57,7 +57,7 @@ struct Janela {
 
 // Every step counts, nothing is painted inside a step, and what the screen
 // shows after each pass of message processing is exactly the bar drawn
-// whole, though only the strip that changed was repainted.
+// whole.
 TEST(BarraPartes, ScreenMatchesTheWholeBarAfterEveryPass)
 {
     for (const char *nomeEstilo : {"Fusion", "Windows"}) {
@@ -110,5 +110,41 @@ TEST(BarraPartes, StepsThatShowNothingPaintNothing)
     j.barra->Inicia(3);
     QCoreApplication::processEvents();
     EXPECT_EQ(j.barra->Feitas(), 0);
+    EXPECT_EQ(j.NaTela(), j.Nova());
+}
+
+// A parent that turns its updates off and on (as the main window does while
+// it opens a child), between two moves of the bar or during them, leaves the
+// bar painting as before.
+TEST(BarraPartes, KeepsPaintingAfterItsParentPausedUpdates)
+{
+    const std::unique_ptr<QStyle> estilo(QStyleFactory::create(QStringLiteral("Fusion")));
+    Janela j(estilo.get(), 120);
+    j.barra->Inicia(10);
+    for (int i = 0; i < 5; ++i)
+        j.barra->Avanca();
+    QCoreApplication::processEvents();
+    j.top.setUpdatesEnabled(false);
+    j.top.setUpdatesEnabled(true);
+    EXPECT_TRUE(j.barra->updatesEnabled());
+    for (int i = 0; i < 2; ++i)
+        j.barra->Avanca();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(j.barra->value(), 7);
+    EXPECT_EQ(j.NaTela(), j.Nova());
+
+    j.top.setUpdatesEnabled(false);
+    for (int i = 0; i < 3; ++i)
+        j.barra->Avanca();
+    EXPECT_FALSE(j.barra->updatesEnabled());
+    j.top.setUpdatesEnabled(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(j.barra->updatesEnabled());
+    EXPECT_EQ(j.barra->value(), 10);
+    EXPECT_EQ(j.NaTela(), j.Nova());
+
+    // and a change of its own, not through Mostra, shows too
+    j.barra->setTextVisible(true);
+    QCoreApplication::processEvents();
     EXPECT_EQ(j.NaTela(), j.Nova());
 }

@@ -26,6 +26,14 @@
 
 namespace {
 
+// A status row's date: the day the step began or the day it ended, for a
+// step that runs across midnight (Portuguese settings).
+bool DiaDaExecucao(const QString &texto, const QDate &antes)
+{
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    return texto == antes.toString(formato) || texto == QDate::currentDate().toString(formato);
+}
+
 // The generation module with its database reads replaced.
 class GeracaoFalsa : public TdmGeraArqXML {
 public:
@@ -167,9 +175,27 @@ TEST_F(Geracao, FolderExitAddsTheSeparator)
     EXPECT_EQ(tela->edCaminho->text(), semBarra + QDir::separator());
     janela->edCaminhoExit();
     EXPECT_EQ(tela->edCaminho->text(), semBarra + QDir::separator());
-    tela->edCaminho->clear();
+    // the root folder typed as such stays the root folder
+    tela->edCaminho->setText(QString(QDir::separator()));
     janela->edCaminhoExit();
     EXPECT_EQ(tela->edCaminho->text(), QString(QDir::separator()));
+}
+
+// A field left empty is no folder: it does not become the root folder, and
+// the run is refused instead of writing there.
+TEST_F(Geracao, EmptyFolderIsRefused)
+{
+    MessageRecorder rec;
+    tela->cboMes->setCurrentIndex(0);
+    tela->edEmpresa->setText(QStringLiteral("5"));
+    for (const QString &texto : {QString(), QStringLiteral("   ")}) {
+        tela->edCaminho->setText(texto);
+        janela->edCaminhoExit();
+        if (texto.isEmpty())
+            EXPECT_EQ(tela->edCaminho->text(), QString());
+        EXPECT_TRUE(dm.TEM_ERRO(janela->Pedido())) << '"' << texto.toStdString() << '"';
+    }
+    EXPECT_EQ(rec.texts(), QStringList(2, QStringLiteral("Diretório não encontrado ou inacessível!")));
 }
 
 TEST_F(Geracao, CodeThatIsNoNumberNeverReachesTheDatabase)
@@ -368,10 +394,11 @@ TEST_F(Geracao, StatusRowStates)
         f.write(QByteArray(1234567 - 4, 'x'));
         f.write("\n\nz\n");
     }
+    const QDate antes = QDate::currentDate();
     dm.ESCREVE_ESTATUS_XML(QStringLiteral("Lancamento.xml"), EstadoArquivo::GeradoComSucesso);
     EXPECT_EQ(linha->text(0), QStringLiteral("Lancamento"));
     EXPECT_EQ(linha->text(1), QStringLiteral("3"));
-    EXPECT_EQ(linha->text(2), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_TRUE(DiaDaExecucao(linha->text(2), antes)) << linha->text(2).toStdString();
     EXPECT_EQ(linha->text(3), QStringLiteral("1205,63 Kb"));
     EXPECT_EQ(linha->text(4), pasta + QStringLiteral("Lancamento.xml"));
     EXPECT_TRUE(estado(linha, EstadoArquivo::GeradoComSucesso));
@@ -461,6 +488,7 @@ protected:
 TEST_F(Execucao, NormalRunFillsBothRows)
 {
     MessageRecorder rec;
+    const QDate antes = QDate::currentDate();
     janela->btnGeraArqClick();
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join("|").toStdString();
     EXPECT_FALSE(dm.erro);
@@ -474,7 +502,7 @@ TEST_F(Execucao, NormalRunFillsBothRows)
     ASSERT_EQ(tela->lstStatus->topLevelItemCount(), 2);
     EXPECT_EQ(Texto(0, 0), QStringLiteral("Lancamento"));
     EXPECT_EQ(Texto(0, 1), QString::number(Conteudo(GoldenMarco()).count('\n')));
-    EXPECT_EQ(Texto(0, 2), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_TRUE(DiaDaExecucao(Texto(0, 2), antes)) << Texto(0, 2).toStdString();
     EXPECT_EQ(Texto(0, 3), TamanhoEmKb(QFileInfo(pasta + "Lancamento.xml").size()));
     EXPECT_EQ(Texto(0, 4), pasta + QStringLiteral("Lancamento.xml"));
     EXPECT_TRUE(Estado(0, EstadoArquivo::GeradoComSucesso));

@@ -454,6 +454,7 @@ TEST(XmlListWriter, PairGoesInPlaceTogetherOrNotAtAll)
 #include "platform/Regional.h"
 #include "support/FixtureDb.h"
 #include "support/JournalLine.h"
+#include "support/Locales.h"
 #include "xmlgen/udmGeraArqXML.h"
 
 #include <QFileInfo>
@@ -621,30 +622,29 @@ const QString GRUPO_1 = QStringLiteral(" AND (TABEMPRESA.EMPRESA=5 OR TABEMPRESA
 
 } // namespace
 
+// The dates are DD/MM/YYYY with "/" under every locale (not "10.03.2024",
+// "10-03-2024" or the day and month joined by right-to-left marks).
 TEST_F(LancamentoDb, MarchForOneEntityAsTheGoldenFile)
 {
-    const QByteArray xml = Gera(QStringLiteral("03"), ENTIDADE_5);
-    EXPECT_EQ(QString::fromUtf8(xml), QString::fromUtf8(Le(Golden("lancamento_marco_entidade.xml"))));
-    for (const char *decoy : {"00000000900", "00000000901", "00000000902", "00000000903", "ENCERRAMENTO"})
-        EXPECT_FALSE(xml.contains(decoy)) << decoy;
-}
-
-TEST_F(LancamentoDb, CLocaleWritesTheSameDayMonthYearDates)
-{
-    // the C locale's short date is "d MMM yyyy": no separator to take
-    plat::setRegional(plat::Regional::fromLocale(QLocale::c()));
-    const QByteArray xml = Gera(QStringLiteral("03"), ENTIDADE_5);
-    plat::setRegional(plat::Regional::portuguese());
-    EXPECT_TRUE(xml.contains("<data>10/03/2024</data>")) << xml.constData();
-    EXPECT_EQ(QString::fromUtf8(xml), QString::fromUtf8(Le(Golden("lancamento_marco_entidade.xml"))));
+    const QByteArray golden = Le(Golden("lancamento_marco_entidade.xml"));
+    ASSERT_TRUE(golden.contains("<data>10/03/2024</data>"));
+    SobCadaLocale([&](const QString &locale) {
+        const QByteArray xml = Gera(QStringLiteral("03"), ENTIDADE_5);
+        EXPECT_EQ(xml.toStdString(), golden.toStdString()) << locale.toStdString();
+        for (const char *decoy : {"00000000900", "00000000901", "00000000902", "00000000903", "ENCERRAMENTO"})
+            EXPECT_FALSE(xml.contains(decoy)) << decoy;
+    });
 }
 
 TEST_F(LancamentoDb, DecemberForAGroupAsTheGoldenFile)
 {
-    const QByteArray xml = Gera(QStringLiteral("12"), GRUPO_1);
-    EXPECT_EQ(QString::fromUtf8(xml), QString::fromUtf8(Le(Golden("lancamento_dezembro_grupo.xml"))));
-    for (const char *decoy : {"00000000302", "00000000304", "00000000305", "00000000306", "00000000007"})
-        EXPECT_FALSE(xml.contains(decoy)) << decoy;
+    const QByteArray golden = Le(Golden("lancamento_dezembro_grupo.xml"));
+    SobCadaLocale([&](const QString &locale) {
+        const QByteArray xml = Gera(QStringLiteral("12"), GRUPO_1);
+        EXPECT_EQ(xml.toStdString(), golden.toStdString()) << locale.toStdString();
+        for (const char *decoy : {"00000000302", "00000000304", "00000000305", "00000000306", "00000000007"})
+            EXPECT_FALSE(xml.contains(decoy)) << decoy;
+    });
 }
 
 TEST_F(LancamentoDb, QueryRunsForBothMonthsAndModes)

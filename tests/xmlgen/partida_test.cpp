@@ -1302,6 +1302,7 @@ TEST_F(PartidaDb, GroupingSectionsSumTheirLines)
 // The pass.
 
 #include "platform/Regional.h"
+#include "support/Locales.h"
 #include "support/TelaGeracao.h"
 #include "xmlgen/UGeraArquivoXML.h"
 #include "xmlgen/udmGeraArqXML.h"
@@ -1389,12 +1390,15 @@ TEST_F(PartidaPass, WritesTheMonthsPartidasSectionBySection)
     linha(c, mais(maio(15, mais(arrec(2), cre("411200000", 5))), {{"UG", 2}}));
     linha(c, mais(maio(16, mais(arrec(2), cre("411200000", 5))), {{"DATAE", QDate(2024, 4, 2)}}));
 
-    gerador->Gera_Partida();
-
-    const QByteArray obtido = le(pasta + "Partida.xml");
+    // the amounts take a point and ASCII digits under every locale (not
+    // "1500,50" nor Arabic-Indic digits and separator)
     const QByteArray esperado = le(QStringLiteral(CORVANE_FIXTURES "/../xmlgen/golden/partida_maio.xml"));
-    EXPECT_EQ(obtido.toStdString(), esperado.toStdString());
-    EXPECT_EQ(QDir(pasta).entryList(QDir::Files), QStringList{"Partida.xml"});
+    ASSERT_TRUE(esperado.contains("<valor>1500.50</valor>"));
+    SobCadaLocale([&](const QString &locale) {
+        gerador->Gera_Partida();
+        EXPECT_EQ(le(pasta + "Partida.xml").toStdString(), esperado.toStdString()) << locale.toStdString();
+        EXPECT_EQ(QDir(pasta).entryList(QDir::Files), QStringList{"Partida.xml"});
+    });
 }
 
 // The closing entries of the year, with the detail that each account's
@@ -1440,11 +1444,12 @@ INSERT INTO CONPLA_TCE (BALCO, NOME, IDENTIFICADOR_SUP_FINAN, ESPECIFIC) VALUES 
 
     gerador->sdtMes = gerador->_cboMes = QStringLiteral("12");
     abreJanela();
-    gerador->Gera_Partida();
-    const QByteArray obtido = le(pasta + "Partida.xml");
-    EXPECT_EQ(obtido.toStdString(),
-              le(QStringLiteral(CORVANE_FIXTURES "/../xmlgen/golden/partida_dezembro.xml")).toStdString());
-    EXPECT_EQ(tela->lblArq->text(), QStringLiteral("ENCERRAMENTO"));
+    const QByteArray esperado = le(QStringLiteral(CORVANE_FIXTURES "/../xmlgen/golden/partida_dezembro.xml"));
+    SobCadaLocale([&](const QString &locale) {
+        gerador->Gera_Partida();
+        EXPECT_EQ(le(pasta + "Partida.xml").toStdString(), esperado.toStdString()) << locale.toStdString();
+        EXPECT_EQ(tela->lblArq->text(), QStringLiteral("ENCERRAMENTO"));
+    });
 }
 
 // Expense, remainder and consignment partidas as the file carries them:
@@ -1489,10 +1494,11 @@ TEST_F(PartidaPass, ExpenseAndConsignmentPartidasAsWritten)
     linha(c, maio(707, mais(deb("821110000", 40), {{"IE", 2}, {"EVTCE", "369"}, {"VINGRUPO", "002"}})));
     linha(c, maio(707, mais(deb("821110000", 2.5), {{"IE", 2}, {"EVTCE", "369"}, {"VINGRUPO", "002"}})));
 
-    gerador->Gera_Partida();
-
-    EXPECT_EQ(le(pasta + "Partida.xml").toStdString(),
-              le(QStringLiteral(CORVANE_FIXTURES "/../xmlgen/golden/partida_despesa_maio.xml")).toStdString());
+    const QByteArray esperado = le(QStringLiteral(CORVANE_FIXTURES "/../xmlgen/golden/partida_despesa_maio.xml"));
+    SobCadaLocale([&](const QString &locale) {
+        gerador->Gera_Partida();
+        EXPECT_EQ(le(pasta + "Partida.xml").toStdString(), esperado.toStdString()) << locale.toStdString();
+    });
 }
 
 TEST_F(PartidaPass, EmptyMonthStillShowsSuccess)
