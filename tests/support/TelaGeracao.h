@@ -1,6 +1,7 @@
 #pragma once
 // The controls of the generation window, found by their names as a user
 // (or an accessibility tool) finds them: the window keeps them to itself.
+#include "support/Telas.h"
 #include "xmlgen/UGeraArquivoXML.h"
 
 #include <QComboBox>
@@ -11,27 +12,18 @@
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTreeWidget>
-#include <stdexcept>
 
 struct TelaGeracao {
-    template <typename T> static T *campo(const QWidget *janela, const char *nome)
-    {
-        T *w = janela->findChild<T *>(QLatin1String(nome));
-        if (!w)
-            throw std::logic_error(std::string("no control named ") + nome);
-        return w;
-    }
-
     explicit TelaGeracao(const QWidget *j)
-        : cboMes(campo<QComboBox>(j, "cboMes")), cbGeraDelvoPor(campo<QComboBox>(j, "cbGeraDelvoPor")),
-          PAINELEMPRESA(campo<QGroupBox>(j, "PAINELEMPRESA")), edEmpresa(campo<QLineEdit>(j, "edEmpresa")),
-          lblNome(campo<QLabel>(j, "lblNome")), PAINELGRUPO(campo<QGroupBox>(j, "PAINELGRUPO")),
-          edgrupo(campo<QLineEdit>(j, "edgrupo")), LBLGRUPO(campo<QLabel>(j, "LBLGRUPO")),
-          edCaminho(campo<QLineEdit>(j, "edCaminho")), lblStatus(campo<QLabel>(j, "lblStatus")),
-          lblArq(campo<QLabel>(j, "lblArq")), GParte(campo<QProgressBar>(j, "GParte")),
-          GTodos(campo<QProgressBar>(j, "GTodos")), PageControl(campo<QTabWidget>(j, "PageControl")),
-          tsErro(campo<QWidget>(j, "tsErro")), lstStatus(campo<QTreeWidget>(j, "lstStatus")),
-          mErro(campo<QPlainTextEdit>(j, "mErro"))
+        : cboMes(Controle<QComboBox>(j, "cboMes")), cbGeraDelvoPor(Controle<QComboBox>(j, "cbGeraDelvoPor")),
+          PAINELEMPRESA(Controle<QGroupBox>(j, "PAINELEMPRESA")), edEmpresa(Controle<QLineEdit>(j, "edEmpresa")),
+          lblNome(Controle<QLabel>(j, "lblNome")), PAINELGRUPO(Controle<QGroupBox>(j, "PAINELGRUPO")),
+          edgrupo(Controle<QLineEdit>(j, "edgrupo")), LBLGRUPO(Controle<QLabel>(j, "LBLGRUPO")),
+          edCaminho(Controle<QLineEdit>(j, "edCaminho")), lblStatus(Controle<QLabel>(j, "lblStatus")),
+          lblArq(Controle<QLabel>(j, "lblArq")), GParte(Controle<QProgressBar>(j, "GParte")),
+          GTodos(Controle<QProgressBar>(j, "GTodos")), PageControl(Controle<QTabWidget>(j, "PageControl")),
+          tsErro(Controle<QWidget>(j, "tsErro")), lstStatus(Controle<QTreeWidget>(j, "lstStatus")),
+          mErro(Controle<QPlainTextEdit>(j, "mErro"))
     {}
 
     QComboBox *cboMes;
