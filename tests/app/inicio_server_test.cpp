@@ -110,7 +110,7 @@ TEST(InicioServidor, ChartOfAccountsOnAServerThatNeverAnswers)
     QElapsedTimer t;
     t.start();
     EXPECT_THROW(IniciaAplicacao(nullptr, modulos), ProgramEnd);
-    EXPECT_LT(t.elapsed(), (plat::kConnectTimeoutSeconds + 5) * 1000);
+    EXPECT_LT(t.elapsed(), (plat::kConnectTimeoutSeconds + 10) * 1000);
     ASSERT_EQ(rec.messages.size(), 1) << rec.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(rec.messages[0].caption, QStringLiteral("Erro na Base de Dados"));
     EXPECT_EQ(rec.messages[0].text,

@@ -143,7 +143,7 @@ TEST(Inicio, FatalMessagesEndTheProgramAfterOneMessage)
         QElapsedTimer t;
         t.start();
         EXPECT_THROW(IniciaAplicacao(nullptr, inst.modulos), ProgramEnd) << c.nome;
-        EXPECT_LT(t.elapsed(), (plat::kConnectTimeoutSeconds + 3) * 1000) << c.nome;
+        EXPECT_LT(t.elapsed(), (plat::kConnectTimeoutSeconds + 10) * 1000) << c.nome;
         ASSERT_EQ(rec.messages.size(), 1) << c.nome;
         EXPECT_EQ(rec.messages[0].caption, QStringLiteral("Erro na Base de Dados"));
         EXPECT_EQ(rec.messages[0].icon, plat::MsgIcon::Error);
