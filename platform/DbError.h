@@ -8,6 +8,7 @@ enum class DbErrorKind {
     LibraryMissing,  // the client library could not be loaded
     ConnectionLost,  // "Unable to complete network request ..." and kin
     DatabaseMissing, // the database file is not there (the engine's I/O error on its open)
+    LockConflict,    // a row another transaction holds: the wait for it ended, or the change conflicts
     Server,          // any other error the server or client library reported
     FieldNotFound,   // a dataset has no field of that name: dataset() and field() say which
     DatasetClosed,   // an operation on a closed dataset: dataset() says which

@@ -64,6 +64,17 @@ bool isConnectionLostCode(long code)
     }
 }
 
+bool isLockConflictCode(long code)
+{
+    switch (code) {
+    case isc_lock_conflict:
+    case isc_lock_timeout:
+    case isc_deadlock:
+    case isc_update_conflict: return true;
+    default: return false;
+    }
+}
+
 DbError FbClient::toError(Firebird::IStatus *status) const
 {
     char buf[4096];
@@ -76,7 +87,7 @@ DbError FbClient::toError(Firebird::IStatus *status) const
     text.replace(QLatin1String("\n-"), QLatin1String("\n"));
     const intptr_t *v = status->getErrors();
     long code = 0;
-    bool lost = false, ioOpen = false, notFound = false;
+    bool lost = false, conflict = false, ioOpen = false, notFound = false;
     for (int i = 0; v && v[i] != isc_arg_end && i < 40; i += 2) {
         const long value = long(v[i + 1]);
         switch (v[i]) {
@@ -84,6 +95,7 @@ DbError FbClient::toError(Firebird::IStatus *status) const
             if (!code)
                 code = value;
             lost = lost || isConnectionLostCode(value);
+            conflict = conflict || isLockConflictCode(value);
             // the engine's "I/O error during "open" ..." and "Error while
             // trying to open file"
             ioOpen = ioOpen || value == isc_io_error || value == isc_io_open_err;
@@ -100,6 +112,7 @@ DbError FbClient::toError(Firebird::IStatus *status) const
     // language or wording its text has.
     const DbErrorKind kind = lost ? DbErrorKind::ConnectionLost
         : ioOpen && notFound      ? DbErrorKind::DatabaseMissing
+        : conflict                ? DbErrorKind::LockConflict
                                   : DbErrorKind::Server;
     return DbError(kind, text, code);
 }

@@ -41,4 +41,7 @@ private:
 
 // True for the status codes that mean the server can no longer be reached.
 bool isConnectionLostCode(long code);
+// True for the status codes of a row that another transaction holds: the
+// wait for it timed out, or its change conflicts with this one.
+bool isLockConflictCode(long code);
 }

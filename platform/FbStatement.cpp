@@ -15,17 +15,6 @@ using namespace Firebird;
 
 namespace plat {
 
-bool isLockConflictCode(long code)
-{
-    switch (code) {
-    case isc_lock_conflict:
-    case isc_lock_timeout:
-    case isc_deadlock:
-    case isc_update_conflict: return true;
-    default: return false;
-    }
-}
-
 FbStatement::FbStatement(FbConnection &conn, QString name) : conn_(conn), name_(std::move(name)) {}
 
 FbStatement::~FbStatement() { close(); }

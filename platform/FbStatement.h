@@ -39,8 +39,4 @@ private:
     QString name_;
     Firebird::IStatement *stmt_ = nullptr;
 };
-
-// True for the status codes of a row that another transaction holds: the
-// wait for it timed out, or its change conflicts with this one.
-bool isLockConflictCode(long code);
 }

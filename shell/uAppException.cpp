@@ -334,6 +334,7 @@ ErroLido LeErro(std::exception_ptr erro)
         case plat::DbErrorKind::ConnectionLost: e.tipo = TipoErro::ConexaoPerdida; break;
         case plat::DbErrorKind::LibraryMissing:
         case plat::DbErrorKind::DatabaseMissing:
+        case plat::DbErrorKind::LockConflict:
         case plat::DbErrorKind::Server: e.tipo = TipoErro::Outro; break;
         }
     } catch (const EConvertError &x) {

@@ -199,7 +199,7 @@ void Tdm_Config::AcertaSequencia(const TPedidoSequencia &pedido)
         conexao.rollback();
         throw;
     } catch (const plat::DbError &e) {
-        ocupadas = plat::isLockConflictCode(e.code());
+        ocupadas = e.kind() == plat::DbErrorKind::LockConflict;
         erro = std::current_exception();
     } catch (...) {
         erro = std::current_exception();

@@ -259,6 +259,7 @@ TEST_F(FbData, PreparedStatementRunsManyTimesInItsTransactionAndTellsAHeldRow)
         ADD_FAILURE() << "a NULL in a NOT NULL column was accepted";
     } catch (const DbError &e) {
         EXPECT_FALSE(isLockConflictCode(e.code())) << e.code();
+        EXPECT_EQ(e.kind(), DbErrorKind::Server);
     }
     conn.commit();
     ins.close();
@@ -281,6 +282,7 @@ TEST_F(FbData, PreparedStatementRunsManyTimesInItsTransactionAndTellsAHeldRow)
         ADD_FAILURE() << "a held row was written";
     } catch (const DbError &e) {
         EXPECT_TRUE(isLockConflictCode(e.code())) << e.code() << " " << e.text().toStdString();
+        EXPECT_EQ(e.kind(), DbErrorKind::LockConflict);
     }
     conn.rollback();
     outra.rollback();
