@@ -381,23 +381,26 @@ bool FbField::isNull() const
     return null;
 }
 
-namespace {
-struct Cell {
+struct FbField::Cell {
     bool null;
     unsigned len;
     const char *p;
     const FbDataset::Column *col;
 };
-}
 
-#define CELL                                                                                                           \
-    Cell c;                                                                                                            \
-    c.p = ds_->cell(index_, c.null, c.len);                                                                            \
+FbField::Cell FbField::cell() const
+{
+    Cell c;
+    c.p = ds_->cell(index_, c.null, c.len);
     c.col = &ds_->cols_[size_t(index_)];
+    return c;
+}
 
 Decimal FbField::asDecimal() const
 {
-    CELL if (c.null) return {};
+    const Cell c = cell();
+    if (c.null)
+        return {};
     switch (c.col->type) {
     case SQL_SHORT: return {load<short>(c.p), -c.col->scale};
     case SQL_LONG: return {load<int>(c.p), -c.col->scale};
@@ -420,7 +423,9 @@ Decimal FbField::asDecimal() const
 
 qint64 FbField::asInteger() const
 {
-    CELL if (c.null) return 0;
+    const Cell c = cell();
+    if (c.null)
+        return 0;
     switch (c.col->type) {
     case SQL_SHORT:
     case SQL_LONG:
@@ -453,7 +458,9 @@ qint64 FbField::asInteger() const
 
 double FbField::asFloat() const
 {
-    CELL if (c.null) return 0;
+    const Cell c = cell();
+    if (c.null)
+        return 0;
     switch (c.col->type) {
     case SQL_FLOAT: return double(load<float>(c.p));
     case SQL_DOUBLE:
@@ -475,7 +482,9 @@ double FbField::asFloat() const
 
 QDate FbField::asDate() const
 {
-    CELL if (c.null) return {};
+    const Cell c = cell();
+    if (c.null)
+        return {};
     switch (c.col->type) {
     case SQL_TYPE_DATE: return kDateBase.addDays(load<int>(c.p));
     case SQL_TIMESTAMP: return kDateBase.addDays(load<int>(c.p));
@@ -492,7 +501,9 @@ QDate FbField::asDate() const
 
 QString FbField::asString() const
 {
-    CELL if (c.null) return {};
+    const Cell c = cell();
+    if (c.null)
+        return {};
     switch (c.col->type) {
     case SQL_TEXT:
     case SQL_VARYING:

@@ -27,6 +27,10 @@ public:
     int index() const { return index_; }
 
 private:
+    // The current row's value of this field and its column.
+    struct Cell;
+    Cell cell() const;
+
     const FbDataset *ds_;
     int index_;
 };
