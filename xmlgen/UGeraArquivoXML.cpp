@@ -510,9 +510,8 @@ void TBarraPartes::Mostra()
     setAttribute(Qt::WA_UpdatesDisabled, true);
     setValue(feitas_);
     setAttribute(Qt::WA_UpdatesDisabled, false);
-    const QRect sulco = Sulco();
     const qint64 total = std::max(1, maximum() - minimum());
-    const auto fim = [&](int v) { return sulco.left() + int(sulco.width() * qint64(v - minimum()) / total); };
+    const auto fim = [&](int v) { return sulco_.left() + int(sulco_.width() * qint64(v - minimum()) / total); };
     const int x0 = std::min(fim(antes), fim(feitas_)), x1 = std::max(fim(antes), fim(feitas_));
     const int margem = chunk_ + kMargem;
     update(QRect(x0 - margem, 0, x1 - x0 + 2 * margem + 1, height()));
@@ -524,19 +523,13 @@ void TBarraPartes::resizeEvent(QResizeEvent *e)
     CalculaPasso();
 }
 
-QRect TBarraPartes::Sulco() const
-{
-    QStyleOptionProgressBar opt;
-    initStyleOption(&opt);
-    return style()->subElementRect(QStyle::SE_ProgressBarGroove, &opt, this);
-}
-
 void TBarraPartes::CalculaPasso()
 {
     QStyleOptionProgressBar opt;
     initStyleOption(&opt);
     chunk_ = std::max(1, style()->pixelMetric(QStyle::PM_ProgressBarChunkWidth, &opt, this));
-    const qint64 sulco = Sulco().width();
+    sulco_ = style()->subElementRect(QStyle::SE_ProgressBarGroove, &opt, this);
+    const qint64 sulco = sulco_.width();
     const qint64 total = qint64(maximum()) - minimum();
     passo_ = sulco > 0 ? int(std::min<qint64>(chunk_ * total / sulco + 1, std::max<qint64>(total, 1))) : 1;
 }

@@ -43,12 +43,14 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
-    QRect Sulco() const;
+    // The groove and the chunk, and from them the step, measured when the
+    // bar's range or size changes rather than at every move.
     void CalculaPasso();
 
     int feitas_ = 0;
     int passo_ = 1;
     int chunk_ = 1;
+    QRect sulco_;
 };
 
 // The generation window: reference month, entity or group of entities,
