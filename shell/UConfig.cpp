@@ -12,11 +12,11 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPushButton>
-#include <QShortcut>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -215,11 +215,6 @@ TFrmConfig::TFrmConfig(Tdm_Config &modulo, QWidget *owner) : QWidget(owner), mod
     lDatas->addStretch();
     PageControl->setCurrentIndex(0);
 
-    // the window's cancel button: Esc presses it
-    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    esc->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(esc, &QShortcut::activated, BtnCancelDiario, &QPushButton::click);
-
     connect(BtnOkDiario, &QPushButton::clicked, this, [this] { Protegido([this] { BtnOkDiarioClick(); }); });
     connect(BtnCancelDiario, &QPushButton::clicked, this, [this] { BtnCancelDiarioClick(); });
     modulo_.setObservador(this);
@@ -244,6 +239,17 @@ void TFrmConfig::showEvent(QShowEvent *e)
         return;
     }
     Protegido([this] { FormShow(); });
+}
+
+void TFrmConfig::keyPressEvent(QKeyEvent *e)
+{
+    // The window's cancel button: Esc presses it, once no control of the
+    // window took the key (an open list closes itself and keeps it).
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        BtnCancelDiario->click();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void TFrmConfig::hideEvent(QHideEvent *e)

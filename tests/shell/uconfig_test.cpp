@@ -497,6 +497,25 @@ TEST_F(Config, CancelarAndEscapeCloseTheWindow)
     }
 }
 
+// Esc in an open list closes the list only, as in any window.
+TEST_F(Config, EscapeInAnOpenListClosesOnlyTheList)
+{
+    TFrmConfig w(cfg);
+    const TelaConfig t(&w);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    for (QComboBox *lista : {t.ComboMes, t.ComboEmpresaSeqDiario}) {
+        lista->setFocus();
+        lista->showPopup();
+        QWidget *popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr) << lista->objectName().toStdString();
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << lista->objectName().toStdString();
+        EXPECT_TRUE(w.isVisible()) << lista->objectName().toStdString();
+    }
+}
+
 // The buttons are laid out for Tahoma 8: with it, and with the wider font
 // that stands in where it is missing, the captions read whole, in the
 // window's own font.
