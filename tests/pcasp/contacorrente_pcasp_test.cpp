@@ -409,6 +409,13 @@ struct Campos {
 
 void PrintTo(const Campos &c, std::ostream *os) { *os << c.uf << " " << c.exercicio << " type " << c.tipo; }
 
+// Type 8 as SP, and BA up to 2015, name its fields; from 2014 on the list
+// ends with the act's number and kind.
+const QStringList kTipo8Ate2013 = {"UG",       "BALCO",    "CDCATEC",     "CODLO",      "UO",
+                                   "UE",       "CDFUNCAO", "CDSUBFUNCAO", "CDPROGRAMA", "CDPROJATIV",
+                                   "FONGRUPO", "VINGRUPO", "VINCODIGO",   "DATA_XML"};
+const QStringList kTipo8Desde2014 = kTipo8Ate2013 + QStringList{"NUMEROATO", "TIPOATO"};
+
 class CamposContaCorrenteNomes : public ::testing::TestWithParam<Campos> {};
 
 TEST_P(CamposContaCorrenteNomes, AsTheTableGivesThem)
@@ -474,16 +481,7 @@ INSTANTIATE_TEST_SUITE_P(
                2,
                {"UG", "BALCO", "BANCO", "AGENCIA", "DVAGENCIA", "CONTA_XML", "DVCONTA_XML", "FONGRUPO", "VINGRUPO",
                 "VINCODIGO"}},
-        Campos{"SP",
-               "2013",
-               8,
-               {"UG", "BALCO", "CDCATEC", "CODLO", "UO", "UE", "CDFUNCAO", "CDSUBFUNCAO", "CDPROGRAMA", "CDPROJATIV",
-                "FONGRUPO", "VINGRUPO", "VINCODIGO", "DATA_XML"}},
-        Campos{"SP",
-               "2014",
-               8,
-               {"UG", "BALCO", "CDCATEC", "CODLO", "UO", "UE", "CDFUNCAO", "CDSUBFUNCAO", "CDPROGRAMA", "CDPROJATIV",
-                "FONGRUPO", "VINGRUPO", "VINCODIGO", "DATA_XML", "NUMEROATO", "TIPOATO"}},
+        Campos{"SP", "2013", 8, kTipo8Ate2013}, Campos{"SP", "2014", 8, kTipo8Desde2014},
         Campos{"SP",
                "2019",
                26,
@@ -491,16 +489,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "FONGRUPO", "VINGRUPO", "VINCODIGO", "PROCESSO", "DATA_XML"}},
         // Up to 2015 BA answers with the standard layouts, in their form for the year.
         Campos{"BA", "2015", 1, {"UG", "BALCO", "FONGRUPO", "VINGRUPO", "VINCODIGO"}},
-        Campos{"BA",
-               "2013",
-               8,
-               {"UG", "BALCO", "CDCATEC", "CODLO", "UO", "UE", "CDFUNCAO", "CDSUBFUNCAO", "CDPROGRAMA", "CDPROJATIV",
-                "FONGRUPO", "VINGRUPO", "VINCODIGO", "DATA_XML"}},
-        Campos{"BA",
-               "2014",
-               8,
-               {"UG", "BALCO", "CDCATEC", "CODLO", "UO", "UE", "CDFUNCAO", "CDSUBFUNCAO", "CDPROGRAMA", "CDPROJATIV",
-                "FONGRUPO", "VINGRUPO", "VINCODIGO", "DATA_XML", "NUMEROATO", "TIPOATO"}},
+        Campos{"BA", "2013", 8, kTipo8Ate2013}, Campos{"BA", "2014", 8, kTipo8Desde2014},
         Campos{"BA", "2016", 8, {"UG", "BALCO", "CODLO", "UO", "UE", "NDOC", "ANO_DOC"}},
         Campos{"BA", "2019", 2, {"UG", "BALCO", "BANCO", "AGENCIA", "DVAGENCIA", "CONTA_XML", "DVCONTA_XML"}},
         Campos{"BA",

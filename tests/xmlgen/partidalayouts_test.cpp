@@ -47,6 +47,41 @@ QMap<Coluna, QString> com(QMap<Coluna, QString> m, Coluna c, const QString &v)
     return m;
 }
 
+// The expected contents of the full records above, field by field in layout
+// order; a case names only the fields its input changes.
+struct DotacaoEsperada {
+    QString funcao = "04", subfuncao = "122", programa = "0002", acao = "002001", categoria = "319011", fonte = "101",
+            orgao = "000002", unidade = "000003", aplicacao = "10";
+    operator QString() const
+    {
+        return funcao + subfuncao + programa + acao + categoria + fonte + orgao + unidade + aplicacao;
+    }
+};
+
+struct DespesaEsperada {
+    QString funcao = "04", subfuncao = "122", programa = "0002", acao = "002001", categoria = "319011", fonte = "101",
+            orgao = "000002", unidade = "000003", empAno = "2024", empNro = "000000000123", empTipo = "1",
+            fornecDocumento = "   12345678901", fornecTipo = "2", empNroReferencia = "000000000000", aplicacao = "10";
+    operator QString() const
+    {
+        return funcao + subfuncao + programa + acao + categoria + fonte + orgao + unidade + empAno + empNro + empTipo
+            + fornecDocumento + fornecTipo + empNroReferencia + aplicacao;
+    }
+};
+
+struct MovimentoEsperado {
+    QString banco = "001   ", agencia = "1234  ", conta = "12345-6     ", contaTipo = "1",
+            documento = "REX123         ", documentoTipo = "3", contaFonte = "101";
+    operator QString() const { return banco + agencia + conta + contaTipo + documento + documentoTipo + contaFonte; }
+};
+
+// Remainders to pay carry six of the expense fields.
+struct RestosEsperado {
+    QString funcao = "04", subfuncao = "122", categoria = "319011", fonte = "101", empAno = "2024",
+            empNro = "000000000123";
+    operator QString() const { return funcao + subfuncao + categoria + fonte + empAno + empNro; }
+};
+
 const VarianteConteudo P = VarianteConteudo::Padrao;
 const VarianteConteudo R8 = VarianteConteudo::ReceitaOitoDigitos;
 
@@ -99,54 +134,12 @@ const Caso kCasos[] = {
      "0000111200101"},
     {"receita oito digitos nula", "2", R8, {}, "0000000000000"},
     // allocation
-    {"dotacao completa", "3", P, kDotacao,
-     "04"
-     "122"
-     "0002"
-     "002001"
-     "319011"
-     "101"
-     "000002"
-     "000003"
-     "10"},
+    {"dotacao completa", "3", P, kDotacao, DotacaoEsperada{}},
     {"dotacao nula", "3", P, {}, QString(38, QLatin1Char('0'))},
-    {"dotacao funcao longa", "3", P, com(kDotacao, Coluna::DOTAC_FUNCAO, "12345"),
-     "12"
-     "122"
-     "0002"
-     "002001"
-     "319011"
-     "101"
-     "000002"
-     "000003"
-     "10"},
-    {"dotacao categoria com pontos", "3", P, com(kDotacao, Coluna::DOTAC_CATEC, "3.1.90.11"),
-     "04"
-     "122"
-     "0002"
-     "002001"
-     "319011"
-     "101"
-     "000002"
-     "000003"
-     "10"},
+    {"dotacao funcao longa", "3", P, com(kDotacao, Coluna::DOTAC_FUNCAO, "12345"), DotacaoEsperada{.funcao = "12"}},
+    {"dotacao categoria com pontos", "3", P, com(kDotacao, Coluna::DOTAC_CATEC, "3.1.90.11"), DotacaoEsperada{}},
     // expense
-    {"despesa completa", "4", P, kDespesa,
-     "04"
-     "122"
-     "0002"
-     "002001"
-     "319011"
-     "101"
-     "000002"
-     "000003"
-     "2024"
-     "000000000123"
-     "1"
-     "   12345678901"
-     "2"
-     "000000000000"
-     "10"},
+    {"despesa completa", "4", P, kDespesa, DespesaEsperada{}},
     {"despesa nula",
      "4",
      P,
@@ -154,73 +147,28 @@ const Caso kCasos[] = {
      QString(53, QLatin1Char('0')) + brancos(14) + "0" + QString(12, QLatin1Char('0')) + "00"},
     {"despesa documento de 18 cortado em 14", "4", P,
      com(kDespesa, Coluna::DESPESA_FORNEC_DOCUMENTO, "123456789012345678"),
-     "04"
-     "122"
-     "0002"
-     "002001"
-     "319011"
-     "101"
-     "000002"
-     "000003"
-     "2024"
-     "000000000123"
-     "1"
-     "12345678901234"
-     "2"
-     "000000000000"
-     "10"},
+     DespesaEsperada{.fornecDocumento = "12345678901234"}},
     // financial movement
-    {"movimento completo", "5", P, kMovimento,
-     "001   "
-     "1234  "
-     "12345-6     "
-     "1"
-     "REX123         "
-     "3"
-     "101"},
+    {"movimento completo", "5", P, kMovimento, MovimentoEsperado{}},
     {"movimento nulo", "5", P, {}, brancos(24) + "0" + brancos(15) + "0" + "000"},
     {"movimento sem numero de conta", "5", P, com(kMovimento, Coluna::MOV_CONTA, QString()),
-     "001   "
-     "1234  "
-         + brancos(12)
-         + "1"
-           "REX123         "
-           "3"
-           "101"},
+     MovimentoEsperado{.conta = brancos(12)}},
     {"movimento campos longos", "5", P,
      com(com(kMovimento, Coluna::MOV_BANCO, "0012345"), Coluna::MOV_DOCUMENTO, "REX1234567890123456"),
-     "001234"
-     "1234  "
-     "12345-6     "
-     "1"
-     "REX123456789012"
-     "3"
-     "101"},
+     MovimentoEsperado{.banco = "001234", .documento = "REX123456789012"}},
     // destination source
     {"destinacao completa", "6", P, {{Coluna::DESTINACAO_FONTE, "101"}}, "101"},
     {"destinacao nula", "6", P, {}, "000"},
     // remainders to pay: six of the expense columns
-    {"restos completo", "7", P, kDespesa,
-     "04"
-     "122"
-     "319011"
-     "101"
-     "2024"
-     "000000000123"},
+    {"restos completo", "7", P, kDespesa, RestosEsperado{}},
     {"restos nulo", "7", P, {}, QString(30, QLatin1Char('0'))},
     {"restos empenho longo", "7", P, com(kDespesa, Coluna::DESPESA_EMP_NRO, "1234567890123"),
-     "04"
-     "122"
-     "319011"
-     "101"
-     "2024"
-     "123456789012"},
+     RestosEsperado{.empNro = "123456789012"}},
     // no account detail
     {"tipo zero", "0", P, kDespesa, ""},
     {"tipo fora da tabela", "8", P, kDespesa, ""},
     {"tipo vazio", "", P, kDespesa, ""},
 };
-
 }
 
 TEST(ContaCorrente, LayoutsByType)
