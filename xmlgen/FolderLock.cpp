@@ -35,17 +35,50 @@ FolderLock::FolderLock(const QString &folder)
     : path_(QFile::encodeName(QDir(folder).absoluteFilePath(QLatin1String(kFileName))))
 {
     for (int tentativa = 0; tentativa < 100; ++tentativa) {
-        const int fd = ::open(path_.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0) {
+        int fd = ::open(path_.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            // Another user's run into a shared folder must be able to lock
+            // the file this run made (a write lock needs the file open for
+            // writing), whatever this user's umask.
+            ::fchmod(fd, 0666);
+        } else if (errno != EEXIST) {
             state_ = State::Failed;
             error_ = errno;
             return;
+        } else {
+            // A lock file left by a run that was killed, or something else.
+            // Looked at before it is opened: opening a device or a pipe may
+            // have effects of its own.
+            struct stat antes;
+            if (::lstat(path_.constData(), &antes) != 0) {
+                if (errno == ENOENT)
+                    continue; // its run removed it meanwhile
+                state_ = State::Failed;
+                error_ = errno;
+                return;
+            }
+            if (!S_ISREG(antes.st_mode) || antes.st_nlink != 1) {
+                state_ = State::Refused;
+                return;
+            }
+            fd = ::open(path_.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            if (fd < 0) {
+                if (errno == ENOENT)
+                    continue;
+                if (errno == EACCES || errno == EPERM) {
+                    state_ = State::Refused; // a file this user may not write
+                } else {
+                    state_ = State::Failed;
+                    error_ = errno;
+                }
+                return;
+            }
+            struct stat aberto;
+            if (::fstat(fd, &aberto) != 0 || !mesmoArquivo(antes, aberto)) {
+                ::close(fd);
+                continue; // replaced between the look and the open
+            }
         }
-        // Another user's run into a shared folder must be able to lock the
-        // file this run made (a write lock needs the file open for writing).
-        struct stat st;
-        if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 0777) != 0666)
-            ::fchmod(fd, 0666);
         if (travaSemEsperar(fd) != 0) {
             const int e = errno;
             if (e == ENOLCK || e == EOPNOTSUPP || e == ENOSYS) {
@@ -79,8 +112,11 @@ FolderLock::FolderLock(const QString &folder)
 bool FolderLock::namesOurFile() const
 {
     struct stat nosso, nome;
-    return ::fstat(fd_, &nosso) == 0 && ::lstat(path_.constData(), &nome) == 0 && mesmoArquivo(nosso, nome);
+    return ::fstat(fd_, &nosso) == 0 && ::lstat(path_.constData(), &nome) == 0 && mesmoArquivo(nosso, nome)
+           && S_ISREG(nome.st_mode) && nome.st_nlink == 1;
 }
+
+QString FolderLock::path() const { return QFile::decodeName(path_); }
 
 FolderLock::~FolderLock()
 {

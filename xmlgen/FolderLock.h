@@ -9,6 +9,12 @@
 // kernel lets the lock go when its holder dies, so a killed run blocks
 // nobody; the lock file it leaves is taken over by the next run. The holder
 // removes the lock file when it lets the lock go.
+//
+// Only a regular file with one name serves as the lock file: anything else
+// under its name (a folder, a link, a pipe, a second name of another file,
+// a file this user may not write) refuses the folder, and the user is told
+// to remove it. The lock file's mode is opened to every user only when this
+// run made the file.
 class FolderLock {
 public:
     enum class State {
@@ -16,6 +22,7 @@ public:
         Busy,        // another run holds it
         Unsupported, // the folder's file system keeps no locks: nothing excludes other runs
         Failed,      // no lock file could be made (error())
+        Refused,     // something that is no lock file of ours has the lock file's name (path())
     };
 
     // Tries once, without waiting; `folder` may end with a separator.
@@ -28,6 +35,8 @@ public:
     State state() const { return state_; }
     // The errno of a Failed lock.
     int error() const { return error_; }
+    // The lock file's path.
+    QString path() const;
 
     static constexpr const char *kFileName = ".GeraArquivoXML.lock";
 

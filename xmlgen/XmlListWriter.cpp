@@ -194,91 +194,362 @@ void XmlListWriter::finish()
     putInPlace({this});
 }
 
-void XmlListWriter::putInPlace(const std::vector<XmlListWriter *> &w)
+// ------------------------------------------------------ putting files in place
+
+namespace {
+
+XmlListWriter::FileOpHook &ganchoDeArquivo()
+{
+    static XmlListWriter::FileOpHook gancho;
+    return gancho;
+}
+
+// The calls a test may fail; -1 with errno set when they fail.
+int operacao(XmlListWriter::FileOp op, const QByteArray &de, const QByteArray &para = {})
+{
+    if (const auto &gancho = ganchoDeArquivo()) {
+        if (const int err = gancho(op, de.constData(), para.isNull() ? nullptr : para.constData())) {
+            errno = err;
+            return -1;
+        }
+    }
+    switch (op) {
+    case XmlListWriter::FileOp::Link: return ::link(de.constData(), para.constData());
+    case XmlListWriter::FileOp::Rename: return ::rename(de.constData(), para.constData());
+    case XmlListWriter::FileOp::Unlink: return ::unlink(de.constData());
+    }
+    return -1;
+}
+
+bool existe(const QByteArray &path)
+{
+    struct stat s;
+    return ::lstat(path.constData(), &s) == 0;
+}
+
+const QByteArray kAnterior = "anterior.";
+
+// The second name that keeps a target's old file: ".<name>.anterior.XXXXXX".
+QByteArray nomeDoAnterior(const QString &path)
+{
+    const QByteArray tmp = nomeTemporario(path);
+    return tmp.left(tmp.size() - kSufixo) + kAnterior + tmp.right(kSufixo);
+}
+
+// ".<nome>." + [meio] + six letters or digits: a name this writer gives.
+bool nomeNosso(const QByteArray &nome, const QByteArray &alvo, const QByteArray &meio)
+{
+    const QByteArray prefixo = '.' + alvo + '.' + meio;
+    return nome.size() == prefixo.size() + kSufixo && nome.startsWith(prefixo)
+           && std::all_of(nome.cend() - kSufixo, nome.cend(), letraOuDigito);
+}
+
+// One file of a pair as the record holds it: its name, the name of its
+// new file while that waits, the name that keeps its old file ("-": there
+// was none), and who the new file is (device, inode, size and modification
+// time), so that a new file with no old one before it can be told apart
+// from anything else under its name when it has to go.
+struct Entrada {
+    QByteArray alvo, novo, antigo; // file names, without the folder
+    bool temAntigo = false;
+    quint64 dev = 0, ino = 0;
+    qint64 tamanho = 0, mtime = 0;
+};
+
+qint64 mtimeNs(const struct stat &s) { return qint64(s.st_mtim.tv_sec) * 1000000000 + s.st_mtim.tv_nsec; }
+
+bool eONovo(const QByteArray &path, const Entrada &e)
+{
+    struct stat s;
+    return ::lstat(path.constData(), &s) == 0 && S_ISREG(s.st_mode) && quint64(s.st_dev) == e.dev
+           && quint64(s.st_ino) == e.ino && qint64(s.st_size) == e.tamanho && mtimeNs(s) == e.mtime;
+}
+
+QByteArray linhaDoRegistro(const Entrada &e)
+{
+    return e.alvo + '\t' + e.novo + '\t' + (e.temAntigo ? e.antigo : QByteArray("-")) + '\t'
+           + QByteArray::number(e.dev) + '\t' + QByteArray::number(e.ino) + '\t' + QByteArray::number(e.tamanho)
+           + '\t' + QByteArray::number(e.mtime) + '\n';
+}
+
+// The entries of a record that name one of `alvos` and only names this
+// writer gives; a line cut short (a run killed while writing the record,
+// before anything moved) is no entry.
+std::vector<Entrada> leRegistro(const QByteArray &conteudo, const QList<QByteArray> &alvos)
+{
+    std::vector<Entrada> entradas;
+    const QList<QByteArray> linhas = conteudo.split('\n');
+    // the last piece follows the last line feed: empty, or a line cut short
+    for (qsizetype i = 0; i + 1 < linhas.size(); ++i) {
+        const QList<QByteArray> c = linhas[i].split('\t');
+        if (c.size() != 7 || !alvos.contains(c[0]))
+            continue;
+        Entrada e;
+        e.alvo = c[0];
+        e.novo = c[1];
+        e.temAntigo = c[2] != "-";
+        e.antigo = e.temAntigo ? c[2] : QByteArray();
+        bool ok[4];
+        e.dev = c[3].toULongLong(&ok[0]);
+        e.ino = c[4].toULongLong(&ok[1]);
+        e.tamanho = c[5].toLongLong(&ok[2]);
+        e.mtime = c[6].toLongLong(&ok[3]);
+        if (!nomeNosso(e.novo, e.alvo, {}) || (e.temAntigo && !nomeNosso(e.antigo, e.alvo, kAnterior))
+            || !std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }))
+            continue;
+        entradas.push_back(e);
+    }
+    return entradas;
+}
+
+[[noreturn]] void falhaDeRegistro(const char *what, const QByteArray &registro, int err)
+{
+    throw std::runtime_error(std::string(what) + ' ' + registro.toStdString() + ": " + std::strerror(err));
+}
+
+void gravaRegistro(const QByteArray &registro, const QByteArray &conteudo)
+{
+    const int fd = ::open(registro.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        falhaDeRegistro("cannot write", registro, errno);
+    const char *p = conteudo.constData();
+    qsizetype resta = conteudo.size();
+    int err = 0;
+    while (resta > 0 && !err) {
+        const ssize_t n = ::write(fd, p, size_t(resta));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            err = n < 0 ? errno : ENOSPC;
+        else {
+            p += n;
+            resta -= n;
+        }
+    }
+    if (!err && ::fsync(fd) != 0)
+        err = errno;
+    if (::close(fd) != 0 && !err)
+        err = errno;
+    if (err) {
+        ::unlink(registro.constData());
+        falhaDeRegistro("cannot write", registro, err);
+    }
+}
+
+// Back to the old files the record names, newest first. Every step can be
+// taken again: what is already back stays so. Returns the files that could
+// not go back, with the record left in place for them; otherwise the record
+// is removed.
+std::vector<SplitPairError::File> voltaAoAnterior(const QByteArray &pasta, const QByteArray &registro,
+                                                  const std::vector<Entrada> &entradas)
+{
+    using Op = XmlListWriter::FileOp;
+    std::vector<bool> falhou(entradas.size(), false);
+    for (size_t i = entradas.size(); i-- > 0;) {
+        const Entrada &e = entradas[i];
+        const QByteArray alvo = pasta + e.alvo;
+        if (e.temAntigo) {
+            const QByteArray antigo = pasta + e.antigo;
+            if (!existe(antigo))
+                continue; // never moved, or already back
+            if (operacao(Op::Rename, antigo, alvo) != 0)
+                falhou[i] = true;
+            // A rename between two names of one file (the old file that
+            // never left its place) leaves both: the second one goes.
+            else if (existe(antigo))
+                operacao(Op::Unlink, antigo);
+        } else if (eONovo(alvo, e) && operacao(Op::Unlink, alvo) != 0) {
+            falhou[i] = true;
+        }
+    }
+    for (const Entrada &e : entradas)
+        if (existe(pasta + e.novo))
+            operacao(Op::Unlink, pasta + e.novo);
+
+    if (std::find(falhou.begin(), falhou.end(), true) == falhou.end()) {
+        if (operacao(Op::Unlink, registro) != 0 && errno != ENOENT)
+            falhaDeRegistro("cannot remove", registro, errno);
+        sincronizaPasta(pasta);
+        return {};
+    }
+    sincronizaPasta(pasta);
+    std::vector<SplitPairError::File> arquivos;
+    for (size_t i = 0; i < entradas.size(); ++i) {
+        const Entrada &e = entradas[i];
+        SplitPairError::File f;
+        f.target = QFile::decodeName(pasta + e.alvo);
+        f.isNew = eONovo(pasta + e.alvo, e);
+        f.hadOld = e.temAntigo;
+        if (falhou[i] && e.temAntigo && existe(pasta + e.antigo))
+            f.oldKeptAt = QFile::decodeName(pasta + e.antigo);
+        arquivos.push_back(f);
+    }
+    return arquivos;
+}
+
+} // namespace
+
+void XmlListWriter::setFileOpHook(FileOpHook hook) { ganchoDeArquivo() = std::move(hook); }
+
+void XmlListWriter::putInPlace(const std::vector<XmlListWriter *> &w, const QString &record)
 {
     for (const XmlListWriter *x : w)
         if (!x->complete_ || x->tmpPath_.isEmpty())
             throw std::logic_error("XmlListWriter: file not complete");
-    const size_t n = w.size();
-    std::vector<QByteArray> alvo(n);
-    for (size_t i = 0; i < n; ++i)
-        alvo[i] = QFile::encodeName(w[i]->path_);
+    if (w.empty())
+        return;
+    const QByteArray pasta = pastaDe(w.front()->path_);
 
-    // Every file but the last may have to come back should a later rename
-    // fail: a second name keeps its old contents meanwhile. None when there
-    // was no old file; none either where the file system has no hard links,
-    // and then a failed later rename leaves that file replaced.
-    enum class Antigo { Nenhum, Guardado, Perdido };
-    std::vector<Antigo> antigo(n, Antigo::Nenhum);
-    std::vector<QByteArray> reserva(n);
-    for (size_t i = 0; i + 1 < n; ++i) {
-        int r = -1;
-        for (int tentativa = 0; tentativa < 100 && r != 0; ++tentativa) {
-            reserva[i] = nomeTemporario(w[i]->path_);
-            r = ::link(alvo[i].constData(), reserva[i].constData());
-            if (r != 0 && errno != EEXIST)
+    if (w.size() == 1 && record.isEmpty()) {
+        XmlListWriter *x = w.front();
+        if (operacao(FileOp::Rename, x->tmpPath_, QFile::encodeName(x->path_)) != 0)
+            x->fail("cannot save", errno);
+        x->tmpPath_.clear();
+        sincronizaPasta(pasta);
+        return;
+    }
+    if (record.isEmpty())
+        throw std::logic_error("XmlListWriter: files that go in place together need a record");
+    for (const XmlListWriter *x : w)
+        if (pastaDe(x->path_) != pasta)
+            throw std::logic_error("XmlListWriter: files that go in place together share a folder");
+
+    const QByteArray registro = QFile::encodeName(record);
+    const auto descarta = [&w] {
+        for (XmlListWriter *x : w)
+            x->discard();
+    };
+
+    // The record first, on the disk before anything moves.
+    std::vector<Entrada> entradas;
+    QByteArray conteudo;
+    for (XmlListWriter *x : w) {
+        Entrada e;
+        e.alvo = QFile::encodeName(QFileInfo(x->path_).fileName());
+        e.novo = x->tmpPath_.mid(pasta.size());
+        struct stat s;
+        e.temAntigo = ::lstat((pasta + e.alvo).constData(), &s) == 0;
+        // A folder in a file's place can never be replaced, nor moved aside.
+        if (e.temAntigo && S_ISDIR(s.st_mode)) {
+            descarta();
+            x->fail("cannot replace", EISDIR);
+        }
+        for (int tentativa = 0; e.temAntigo && tentativa < 100; ++tentativa) {
+            e.antigo = nomeDoAnterior(x->path_).mid(pasta.size());
+            if (!existe(pasta + e.antigo))
                 break;
         }
-        if (r == 0)
-            antigo[i] = Antigo::Guardado;
-        else if (errno != ENOENT)
-            antigo[i] = Antigo::Perdido;
+        if (::stat(x->tmpPath_.constData(), &s) != 0) {
+            const int err = errno;
+            descarta();
+            w.front()->fail("cannot save", err);
+        }
+        e.dev = quint64(s.st_dev);
+        e.ino = quint64(s.st_ino);
+        e.tamanho = qint64(s.st_size);
+        e.mtime = mtimeNs(s);
+        conteudo += linhaDoRegistro(e);
+        entradas.push_back(e);
     }
+    try {
+        gravaRegistro(registro, conteudo);
+    } catch (...) {
+        descarta();
+        throw;
+    }
+    sincronizaPasta(pasta);
 
-    // The renames, back to back.
+    // The renames, back to back; each old file keeps a second name first.
     size_t feitos = 0;
     int err = 0;
-    for (; feitos < n; ++feitos)
-        if (::rename(w[feitos]->tmpPath_.constData(), alvo[feitos].constData()) != 0) {
+    for (; feitos < entradas.size() && !err; ++feitos) {
+        const Entrada &e = entradas[feitos];
+        const QByteArray alvo = pasta + e.alvo;
+        if (e.temAntigo && operacao(FileOp::Link, alvo, pasta + e.antigo) != 0
+            && operacao(FileOp::Rename, alvo, pasta + e.antigo) != 0)
             err = errno;
-            break;
-        }
+        else if (operacao(FileOp::Rename, pasta + e.novo, alvo) != 0)
+            err = errno;
+        else
+            w[feitos]->tmpPath_.clear();
+    }
+    // The record's removal is the moment the new files become the folder's.
+    if (!err && operacao(FileOp::Unlink, registro) != 0)
+        err = errno;
 
-    if (feitos < n) {
-        // Back to the old files, newest first.
-        for (size_t i = feitos; i-- > 0;) {
-            w[i]->tmpPath_.clear();
-            if (antigo[i] == Antigo::Guardado)
-                ::rename(reserva[i].constData(), alvo[i].constData());
-            else if (antigo[i] == Antigo::Nenhum)
-                ::unlink(alvo[i].constData());
-        }
-        for (size_t i = 0; i < n; ++i)
-            if (antigo[i] == Antigo::Guardado)
-                ::unlink(reserva[i].constData()); // already gone when it went back
-        for (size_t i = feitos; i < n; ++i)
-            w[i]->discard();
-        w[feitos]->fail("cannot save", err);
+    if (err) {
+        const XmlListWriter *culpado = w[feitos - 1];
+        const std::string motivo =
+            "cannot save " + QFile::encodeName(culpado->path_).toStdString() + ": " + std::strerror(err);
+        descarta();
+        std::vector<SplitPairError::File> soltos = voltaAoAnterior(pasta, registro, entradas);
+        if (!soltos.empty())
+            throw SplitPairError(motivo + "; the old files could not all be put back", std::move(soltos));
+        throw std::runtime_error(motivo);
     }
 
-    for (size_t i = 0; i < n; ++i) {
-        w[i]->tmpPath_.clear();
-        if (antigo[i] == Antigo::Guardado)
-            ::unlink(reserva[i].constData());
+    sincronizaPasta(pasta);
+    // The second names of the old files; one that stays (it cannot be
+    // removed) is a leftover the next run removes.
+    for (const Entrada &e : entradas)
+        if (e.temAntigo)
+            operacao(FileOp::Unlink, pasta + e.antigo);
+}
+
+void XmlListWriter::restorePair(const QString &record, const QStringList &targets)
+{
+    const QByteArray registro = QFile::encodeName(record);
+    const QByteArray pasta = pastaDe(record);
+    const int fd = ::open(registro.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return;
+        falhaDeRegistro("cannot read", registro, errno);
     }
-    // The renames themselves made durable.
-    std::vector<QByteArray> pastas;
-    for (const XmlListWriter *x : w) {
-        const QByteArray p = pastaDe(x->path_);
-        if (std::find(pastas.begin(), pastas.end(), p) == pastas.end()) {
-            pastas.push_back(p);
-            sincronizaPasta(p);
+    QByteArray conteudo;
+    struct stat s;
+    int err = 0;
+    if (::fstat(fd, &s) != 0)
+        err = errno;
+    else if (!S_ISREG(s.st_mode))
+        err = EINVAL;
+    else if (s.st_size > 64 * 1024)
+        err = EFBIG;
+    else {
+        char buf[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                err = errno;
+            if (n <= 0)
+                break;
+            conteudo.append(buf, n);
         }
     }
+    ::close(fd);
+    if (err)
+        falhaDeRegistro("cannot read", registro, err);
+
+    QList<QByteArray> alvos;
+    for (const QString &t : targets)
+        alvos << QFile::encodeName(t);
+    std::vector<SplitPairError::File> soltos = voltaAoAnterior(pasta, registro, leRegistro(conteudo, alvos));
+    if (!soltos.empty())
+        throw SplitPairError("cannot put back the old files of " + registro.toStdString(), std::move(soltos));
 }
 
 int XmlListWriter::removeLeftovers(const QString &path)
 {
-    const QByteArray prefixo = '.' + QFile::encodeName(QFileInfo(path).fileName()) + '.';
+    const QByteArray alvo = QFile::encodeName(QFileInfo(path).fileName());
     DIR *d = ::opendir(pastaDe(path).constData());
     if (!d)
         return 0;
     int removidos = 0;
     while (const dirent *e = ::readdir(d)) {
         const QByteArray nome(e->d_name);
-        if (nome.size() != prefixo.size() + kSufixo || !nome.startsWith(prefixo))
-            continue;
-        if (!std::all_of(nome.cend() - kSufixo, nome.cend(), letraOuDigito))
+        if (!nomeNosso(nome, alvo, {}) && !nomeNosso(nome, alvo, kAnterior))
             continue;
         struct stat s;
         if (::fstatat(::dirfd(d), e->d_name, &s, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(s.st_mode)

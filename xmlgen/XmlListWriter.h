@@ -1,6 +1,9 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <functional>
+#include <stdexcept>
 #include <vector>
 
 // Streams the court files. The bytes are fixed:
@@ -27,6 +30,35 @@
 // truncated one; putInPlace() then renames several complete files over
 // their old ones back to back, so that files that belong together change
 // together.
+//
+// Files that belong together are put in place under a record, a small file
+// in their folder written before the first of them moves and removed once
+// the last one is in place: while the record exists, the old files are the
+// folder's. Each old file is kept under a second name (".<name>.anterior.
+// XXXXXX": a hard link, or the file itself renamed aside where the file
+// system has no hard links) until the record goes. A failure on the way
+// puts the old files back; a run killed on the way leaves the record, and
+// restorePair() puts them back before the next run writes anything.
+
+// Where the files of a pair ended when the way back to the old pair failed
+// too: the old file of each `target` that is not at its place stays under
+// `oldKeptAt`, and the record stays, so that the next restorePair() tries
+// again.
+class SplitPairError : public std::runtime_error {
+public:
+    struct File {
+        QString target;
+        bool isNew = false;   // the target holds the new file
+        bool hadOld = false;  // there was an old file
+        QString oldKeptAt;    // where the old file is, when not at the target
+    };
+    SplitPairError(const std::string &what, std::vector<File> files)
+        : std::runtime_error(what), files(std::move(files))
+    {
+    }
+    std::vector<File> files;
+};
+
 class XmlListWriter {
 public:
     explicit XmlListWriter(const QString &path);
@@ -56,16 +88,32 @@ public:
     // complete() and putInPlace() of this file alone.
     void finish();
     // Renames the temporary files of complete writers over their targets,
-    // one right after the other, then makes the renames durable. When one
-    // of the renames fails, the files already replaced get their old
-    // contents back (where the file system can keep a second name for
-    // them), every temporary file is removed and std::runtime_error is
-    // thrown. A writer in the list that is not complete is a logic error.
-    static void putInPlace(const std::vector<XmlListWriter *> &writers);
-    // Removes the temporary files of `path` that writers left behind (a run
-    // that was killed): regular files named exactly as begin() names them,
-    // nothing else. Returns how many went.
+    // one right after the other, then makes the renames durable. Several
+    // files need `record`, the record's path in their folder (see above);
+    // one file is renamed alone. When anything on the way fails, the old
+    // files come back, every temporary file is removed and
+    // std::runtime_error is thrown; when even that fails, SplitPairError.
+    // A writer in the list that is not complete is a logic error.
+    static void putInPlace(const std::vector<XmlListWriter *> &writers, const QString &record = {});
+    // Puts back the old files of a put-in-place that `record` says was cut
+    // short (a killed run, or a way back that failed), and removes the
+    // record. Nothing when there is no record. Only files named in
+    // `targets` (names in the record's folder) are touched. Throws
+    // SplitPairError when an old file cannot go back (the record stays),
+    // std::runtime_error when the record cannot be read or removed.
+    static void restorePair(const QString &record, const QStringList &targets);
+    // Removes the temporary files and kept old files of `path` that writers
+    // left behind (a run that was killed): regular files named exactly as
+    // they name them, nothing else. Returns how many went. Called only once
+    // restorePair() has put back what a record still needed.
     static int removeLeftovers(const QString &path);
+
+    // The calls that move and remove files while they are put in place,
+    // for tests: `hook` sees each one before it is made, and a non-zero
+    // return fails it with that errno. An empty hook makes every call.
+    enum class FileOp { Link, Rename, Unlink };
+    using FileOpHook = std::function<int(FileOp op, const char *from, const char *to)>;
+    static void setFileOpHook(FileOpHook hook);
     // Appends the escaped value to `out` (exposed for tests).
     static void appendEscaped(QByteArray &out, const QString &value);
 

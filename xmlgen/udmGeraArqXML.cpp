@@ -15,8 +15,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +27,65 @@ void Aviso(const QString &texto) { plat::showMessage(QStringLiteral("Atenção")
 
 const QString kLancamento = QStringLiteral("Lancamento.xml");
 const QString kPartida = QStringLiteral("Partida.xml");
+// The record the pair goes in place under (XmlListWriter::putInPlace).
+const QString kRegistroDoPar = QStringLiteral(".GeraArquivoXML.par");
+// The step a failure to put the pair in place, or to put back an old pair,
+// is told under.
+const QString kEtapaNoLugar = QStringLiteral("Colocando Lancamento.xml e Partida.xml na pasta");
+
+// A folder the run may write in: a read-only mount, or a folder without
+// write permission, is refused before anything is written.
+bool PastaGravavel(const QString &pasta)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(pasta).constData(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+// Something under one of the run's own names that is no file of the run's
+// own (a folder, a link, a pipe, a second name of another file): the user
+// must remove it, and is told so.
+bool NomeOcupado(const QString &path)
+{
+    struct stat s;
+    return ::lstat(QFile::encodeName(path).constData(), &s) == 0 && (!S_ISREG(s.st_mode) || s.st_nlink != 1);
+}
+
+void AvisaNomeOcupado(const QString &path)
+{
+    const QFileInfo f(path);
+    Aviso(QStringLiteral("A pasta ") + QDir::toNativeSeparators(f.absolutePath()) + QStringLiteral(" contém \"")
+          + f.fileName()
+          + QStringLiteral("\", que não é um arquivo de controle da geração de arquivos e impede a geração nesta "
+                           "pasta. Remova esse arquivo para liberar a pasta."));
+}
+
+// Where each file of a pair ended when its old files could not all be put
+// back: which one is new, which one is old, where an old one stays.
+void AvisaParSeparado(const QString &pasta, const SplitPairError &e, bool nestaGeracao)
+{
+    QString texto = nestaGeracao ? QStringLiteral("Os arquivos desta geração não puderam ser colocados na pasta, e "
+                                                  "os anteriores não puderam ser todos devolvidos ao seu lugar.")
+                                 : QStringLiteral("Uma geração anterior nesta pasta foi interrompida, e os arquivos "
+                                                  "anteriores a ela não puderam ser todos devolvidos ao seu lugar.");
+    texto += QStringLiteral("\n\nNa pasta ") + QDir::toNativeSeparators(pasta) + QStringLiteral(":");
+    for (const SplitPairError::File &f : e.files) {
+        const QString nome = QFileInfo(f.target).fileName();
+        const QString guardado = QFileInfo(f.oldKeptAt).fileName();
+        texto += QStringLiteral("\n- ") + nome;
+        if (f.isNew)
+            texto += f.hadOld ? QStringLiteral(" é o arquivo novo") : QStringLiteral(" é o arquivo novo (não havia anterior)");
+        else if (!f.oldKeptAt.isEmpty())
+            texto += QFileInfo::exists(f.target) ? QStringLiteral(" não é o arquivo anterior")
+                                                 : QStringLiteral(" não está na pasta");
+        else
+            texto += f.hadOld ? QStringLiteral(" é o arquivo anterior") : QStringLiteral(" não existe, como antes");
+        if (!f.oldKeptAt.isEmpty())
+            texto += QStringLiteral("; o anterior está guardado como ") + guardado;
+        texto += QLatin1Char('.');
+    }
+    texto += QStringLiteral("\n\nA próxima geração nesta pasta devolve os arquivos anteriores ao seu lugar antes de "
+                            "começar.");
+    plat::showMessage(QStringLiteral("Atenção"), plat::MsgIcon::Warning, texto);
+}
 
 // The whole run reads one state of the database: a read-only snapshot on
 // the run's connection from before the first query to the end of the run,
@@ -219,8 +281,9 @@ bool TdmGeraArqXML::TEM_ERRO(const TPedidoGeracao &pedido)
     // A root folder keeps its only separator.
     const QString pasta =
         texto.endsWith(QDir::separator()) && texto.size() > 1 ? texto.left(texto.size() - 1) : texto.trimmed();
-    // no folder typed is no folder, never the current one
-    if (pasta.trimmed().isEmpty() || !QFileInfo(pasta).isDir()) {
+    // no folder typed is no folder, never the current one; a folder the run
+    // cannot write in fails as one that is not there, before anything starts
+    if (pasta.trimmed().isEmpty() || !QFileInfo(pasta).isDir() || !PastaGravavel(pasta)) {
         Aviso(QStringLiteral("Diretório não encontrado ou inacessível!"));
         Recusa(CampoPedido::Pasta);
         falhou = true;
@@ -260,35 +323,39 @@ bool TdmGeraArqXML::TEM_ERRO(const TPedidoGeracao &pedido)
 
 void TdmGeraArqXML::ESCREVE_ESTATUS_XML(const QString &ARQ, EstadoArquivo CONDICAO, const QString &conteudo)
 {
+    RelataStatus(StatusDoArquivo(ARQ, CONDICAO, conteudo));
+}
+
+TStatusArquivo TdmGeraArqXML::StatusDoArquivo(const QString &ARQ, EstadoArquivo CONDICAO, const QString &conteudo)
+{
     CaminhoSaida = PastaSaida + ARQ;
     TStatusArquivo status;
     status.estado = CONDICAO;
     status.arquivo = ARQ;
-
     // A new row, or nothing found: no file to look at.
-    if (CONDICAO == EstadoArquivo::SendoPreenchido || CONDICAO == EstadoArquivo::NenhumaInformacao) {
-        if (CONDICAO == EstadoArquivo::SendoPreenchido)
-            linhasPendentes_ << ARQ;
-        if (observador_)
-            observador_->StatusArquivo(status);
-        return;
-    }
+    if (CONDICAO == EstadoArquivo::SendoPreenchido || CONDICAO == EstadoArquivo::NenhumaInformacao)
+        return status;
 
     const QString lido = conteudo.isEmpty() ? CaminhoSaida : conteudo;
     const int linhas = ContaLinhas(lido);
-    if (!observador_)
-        return;
     if (linhas < 1) {
         status.estado = EstadoArquivo::NenhumaInformacao;
-        observador_->StatusArquivo(status);
-        return;
+        return status;
     }
     const QFileInfo info(lido);
     status.linhas = linhas;
     status.data = QDate::currentDate();
     status.tamanho = info.exists() ? TamanhoEmKb(info.size()) : QStringLiteral("1 Kb");
     status.caminho = CaminhoSaida;
-    observador_->StatusArquivo(status);
+    return status;
+}
+
+void TdmGeraArqXML::RelataStatus(const TStatusArquivo &status)
+{
+    if (status.estado == EstadoArquivo::SendoPreenchido)
+        linhasPendentes_.push_back({status.arquivo, {}});
+    if (observador_)
+        observador_->StatusArquivo(status);
 }
 
 // --------------------------------------------------------------------- run
@@ -306,6 +373,7 @@ void TdmGeraArqXML::Gera_Arq()
     } marca(emExecucao_);
 
     bool falhou = false;
+    std::optional<SplitPairError> separado;
     {
         // One run at a time per folder, before anything in it is touched:
         // two runs would each put their own file of the pair in place.
@@ -316,17 +384,34 @@ void TdmGeraArqXML::Gera_Arq()
             erro = true;
             return;
         }
+        const QString registro = PastaSaida + kRegistroDoPar;
+        if (trava.state() == FolderLock::State::Refused || NomeOcupado(registro)) {
+            AvisaNomeOcupado(trava.state() == FolderLock::State::Refused ? trava.path() : registro);
+            erro = true;
+            return;
+        }
         if (observador_)
             observador_->InicioGeracao(2);
         erro = false;
         linhasPendentes_.clear();
-        // A failure before the first pass's own step is that pass's, not a
-        // step left over from an earlier run.
-        etapa_ = QStringLiteral("Gerando Lancamento.xml");
         LeituraUnica leitura(cdsA.connection());
         try {
-            if (trava.state() == FolderLock::State::Failed)
+            if (trava.state() == FolderLock::State::Failed) {
+                etapa_ = QStringLiteral("Gerando Lancamento.xml");
                 throw std::runtime_error(std::string("cannot lock the output folder: ") + std::strerror(trava.error()));
+            }
+            // A pair a killed run left half in place goes back to one pair
+            // before anything else, whatever becomes of this run.
+            etapa_ = kEtapaNoLugar;
+            try {
+                XmlListWriter::restorePair(registro, {kLancamento, kPartida});
+            } catch (const SplitPairError &e) {
+                AvisaParSeparado(QFileInfo(registro).absolutePath(), e, false);
+                throw;
+            }
+            // A failure before the first pass's own step is that pass's,
+            // not a step left over from an earlier run.
+            etapa_ = QStringLiteral("Gerando Lancamento.xml");
             // Leftovers of killed runs; never those of a run still going,
             // which would hold the lock.
             if (trava.state() == FolderLock::State::Held)
@@ -342,6 +427,10 @@ void TdmGeraArqXML::Gera_Arq()
         } catch (const ProgramEnd &) {
             completos_.clear();
             throw; // the program is ending: no run outlives it
+        } catch (const SplitPairError &e) {
+            falhou = true;
+            if (!linhasPendentes_.isEmpty())
+                separado.emplace(e);
         } catch (...) {
             falhou = true;
         }
@@ -350,19 +439,31 @@ void TdmGeraArqXML::Gera_Arq()
     }
 
     if (falhou) {
-        // The rows of the files that stay as they were: none of them is the
-        // run's.
         if (observador_) {
-            for (const QString &arquivo : std::as_const(linhasPendentes_)) {
+            for (const LinhaPendente &l : std::as_const(linhasPendentes_)) {
+                // A file whose new contents stayed in place despite all keeps
+                // its row; every other row is of a file the folder holds the
+                // old contents of.
+                bool novo = false;
+                if (separado)
+                    for (const SplitPairError::File &f : separado->files)
+                        novo = novo || (f.isNew && QFileInfo(f.target).fileName() == l.arquivo + QLatin1String(".xml"));
+                if (novo) {
+                    if (l.status)
+                        observador_->StatusArquivo(*l.status);
+                    continue;
+                }
                 TStatusArquivo status;
                 status.estado = EstadoArquivo::DadosIncorretos;
-                status.arquivo = arquivo;
+                status.arquivo = l.arquivo;
                 observador_->StatusArquivo(status);
             }
             observador_->ErroGeracao(etapa_);
         }
         linhasPendentes_.clear();
         ProcessaMensagens();
+        if (separado)
+            AvisaParSeparado(QFileInfo(PastaSaida + kRegistroDoPar).absolutePath(), *separado, true);
         erro = true;
     } else if (observador_) {
         observador_->FimGeracao();
@@ -370,14 +471,31 @@ void TdmGeraArqXML::Gera_Arq()
     }
 }
 
-QString TdmGeraArqXML::EntregaArquivo(std::unique_ptr<XmlListWriter> xml, bool ultimo)
+QString TdmGeraArqXML::EntregaArquivo(std::unique_ptr<XmlListWriter> xml)
 {
     xml->complete();
     completos_.push_back(std::move(xml));
-    if (emExecucao_ && !ultimo)
-        return completos_.back()->temporaryPath();
+    return completos_.back()->temporaryPath();
+}
+
+void TdmGeraArqXML::ConcluiArquivo(std::unique_ptr<XmlListWriter> xml, const QString &ARQ, EstadoArquivo estado,
+                                   bool ultimo)
+{
+    // The row's details are read from the complete file before it goes in
+    // place: once the new pair is in place, nothing can fail the run.
+    const TStatusArquivo status = StatusDoArquivo(ARQ, estado, EntregaArquivo(std::move(xml)));
+    if (emExecucao_ && !ultimo) {
+        // In a run the row shows the complete file while it waits for the
+        // run's last one.
+        RelataStatus(status);
+        ProcessaMensagens();
+        return;
+    }
+    if (!linhasPendentes_.isEmpty())
+        linhasPendentes_.back().status = status;
     PoeNoLugar();
-    return {};
+    RelataStatus(status);
+    ProcessaMensagens();
 }
 
 void TdmGeraArqXML::PoeNoLugar()
@@ -385,7 +503,8 @@ void TdmGeraArqXML::PoeNoLugar()
     std::vector<XmlListWriter *> arquivos;
     for (const auto &x : completos_)
         arquivos.push_back(x.get());
-    XmlListWriter::putInPlace(arquivos);
+    etapa_ = kEtapaNoLugar;
+    XmlListWriter::putInPlace(arquivos, arquivos.size() > 1 ? PastaSaida + kRegistroDoPar : QString());
     completos_.clear();
     linhasPendentes_.clear();
 }
@@ -440,8 +559,5 @@ void TdmGeraArqXML::Gera_Lancamento()
         }
     }
 
-    // In a run the row shows the complete file before it is put in place.
-    const QString conteudo = EntregaArquivo(std::move(arquivo), false);
-    ESCREVE_ESTATUS_XML(kLancamento, status, conteudo);
-    ProcessaMensagens();
+    ConcluiArquivo(std::move(arquivo), kLancamento, status, false);
 }

@@ -91,13 +91,17 @@ public:
 //   - `ESCREVE_ESTATUS_XML(ARQ, CONDICAO)`: `SendoPreenchido` adds the
 //     file's status row, `GeradoComSucesso` fills it from the saved file,
 //     `NenhumaInformacao` marks it as nothing found.
-//   - `EntregaArquivo(xml, ultimo)`: the pass's file is written.
+//   - `ConcluiArquivo(xml, ARQ, estado, ultimo)`: the pass's file is
+//     written; its status row is filled from the complete file.
 // All of them work without an observer too (then they only keep the paths).
 //
 // A run (`Gera_Arq`) writes its two files as one pair: it holds the output
 // folder's lock, removes the temporary files earlier runs left there, reads
 // the database in one snapshot, and puts both files in place together once
 // both are complete; a failed run leaves the folder's old pair as it was.
+// Before anything else it puts back the old pair of a run that was killed
+// while putting its pair in place. When even putting an old pair back
+// fails, the user is told which file is which and where the old one is.
 class TdmGeraArqXML : public QObject {
     Q_OBJECT
 public:
@@ -129,12 +133,15 @@ public:
     void IniciaParte(int total);
     void AvancaParte();
     void ProcessaMensagens();
-    // A pass's file with all its records written. Outside a run
-    // it is put in place at once; in a run it waits for the run's last file
-    // (`ultimo`), and then all of them are put in place together. Returns the
-    // file the status row reads its details from while it waits (empty once
-    // it is in place).
-    QString EntregaArquivo(std::unique_ptr<XmlListWriter> xml, bool ultimo);
+    // A pass's file with all its records written: completes it and keeps
+    // it with the files waiting to go in place; returns its complete
+    // temporary file.
+    QString EntregaArquivo(std::unique_ptr<XmlListWriter> xml);
+    // The end of a pass: its file is complete, and its row (`ARQ`, in
+    // state `estado`) is filled from the complete file. Outside a run, or
+    // for the run's last file (`ultimo`), every waiting file goes in place
+    // first; in a run, any other file waits for the last one.
+    void ConcluiArquivo(std::unique_ptr<XmlListWriter> xml, const QString &ARQ, EstadoArquivo estado, bool ultimo);
 
     // `FiltroEntidade` with every "TABEMPRESA.EMPRESA" replaced by "a.UG".
     QString FiltroUG() const;
@@ -167,6 +174,17 @@ private:
     QString MONTA_FILTRO_GRUPO(const QString &prefixo, qint64 grupo);
     void Recusa(CampoPedido campo);
     void PoeNoLugar();
+    // A status row's report, measured (may throw) and then told.
+    TStatusArquivo StatusDoArquivo(const QString &ARQ, EstadoArquivo CONDICAO, const QString &conteudo);
+    void RelataStatus(const TStatusArquivo &status);
+
+    // A status row added in this run whose file is not in place yet: its
+    // name ("Lancamento" for Lancamento.xml) and, for a file whose row is
+    // filled only once it is in place, the report that fills it.
+    struct LinhaPendente {
+        QString arquivo;
+        std::optional<TStatusArquivo> status;
+    };
 
     plat::FbDataset *cliente_;
     TObservadorGeracao *observador_ = nullptr;
@@ -175,7 +193,7 @@ private:
     // The run's complete files, waiting to be put in place together.
     std::vector<std::unique_ptr<XmlListWriter>> completos_;
     // The status rows added whose files are not in place yet.
-    QStringList linhasPendentes_;
+    QList<LinhaPendente> linhasPendentes_;
 };
 
 // A code typed by the user as a whole number (blanks around it allowed)

@@ -107,7 +107,5 @@ void TdmGeraArqXML::Gera_Partida()
     }
 
     // The last file of a run: the run's files go in place together.
-    EntregaArquivo(std::move(arquivo), true);
-    ESCREVE_ESTATUS_XML(QStringLiteral("Partida.xml"), EstadoArquivo::GeradoComSucesso);
-    ProcessaMensagens();
+    ConcluiArquivo(std::move(arquivo), QStringLiteral("Partida.xml"), EstadoArquivo::GeradoComSucesso, true);
 }

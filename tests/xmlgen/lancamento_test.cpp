@@ -430,11 +430,12 @@ TEST(XmlListWriter, PairGoesInPlaceTogetherOrNotAtAll)
         if (c.pastaNoLugar) {
             ASSERT_TRUE(QFile::remove(part));
             ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Partida.xml")));
-            EXPECT_THROW(XmlListWriter::putInPlace({&wl, &wp}), std::runtime_error);
+            EXPECT_THROW(XmlListWriter::putInPlace({&wl, &wp}, dir.filePath(QStringLiteral(".par"))),
+                         std::runtime_error);
             EXPECT_EQ(Le(lanc), c.lancamentoAntigo ? QByteArray("old\n") : QByteArray("<missing>"));
             EXPECT_TRUE(QFileInfo(part).isDir());
         } else {
-            XmlListWriter::putInPlace({&wl, &wp});
+            XmlListWriter::putInPlace({&wl, &wp}, dir.filePath(QStringLiteral(".par")));
             EXPECT_EQ(Le(lanc).count("numero"), 2);
             EXPECT_EQ(Le(lanc), Le(part));
         }
