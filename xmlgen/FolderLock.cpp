@@ -113,7 +113,7 @@ bool FolderLock::namesOurFile() const
 {
     struct stat nosso, nome;
     return ::fstat(fd_, &nosso) == 0 && ::lstat(path_.constData(), &nome) == 0 && mesmoArquivo(nosso, nome)
-           && S_ISREG(nome.st_mode) && nome.st_nlink == 1;
+        && S_ISREG(nome.st_mode) && nome.st_nlink == 1;
 }
 
 QString FolderLock::path() const { return QFile::decodeName(path_); }

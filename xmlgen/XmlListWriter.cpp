@@ -241,7 +241,7 @@ bool nomeNosso(const QByteArray &nome, const QByteArray &alvo, const QByteArray 
 {
     const QByteArray prefixo = '.' + alvo + '.' + meio;
     return nome.size() == prefixo.size() + kSufixo && nome.startsWith(prefixo)
-           && std::all_of(nome.cend() - kSufixo, nome.cend(), letraOuDigito);
+        && std::all_of(nome.cend() - kSufixo, nome.cend(), letraOuDigito);
 }
 
 // One file of a pair as the record holds it: its name, the name of its
@@ -262,14 +262,14 @@ bool eONovo(const QByteArray &path, const Entrada &e)
 {
     struct stat s;
     return ::lstat(path.constData(), &s) == 0 && S_ISREG(s.st_mode) && quint64(s.st_dev) == e.dev
-           && quint64(s.st_ino) == e.ino && qint64(s.st_size) == e.tamanho && mtimeNs(s) == e.mtime;
+        && quint64(s.st_ino) == e.ino && qint64(s.st_size) == e.tamanho && mtimeNs(s) == e.mtime;
 }
 
 QByteArray linhaDoRegistro(const Entrada &e)
 {
-    return e.alvo + '\t' + e.novo + '\t' + (e.temAntigo ? e.antigo : QByteArray("-")) + '\t'
-           + QByteArray::number(e.dev) + '\t' + QByteArray::number(e.ino) + '\t' + QByteArray::number(e.tamanho)
-           + '\t' + QByteArray::number(e.mtime) + '\n';
+    return e.alvo + '\t' + e.novo + '\t' + (e.temAntigo ? e.antigo : QByteArray("-")) + '\t' + QByteArray::number(e.dev)
+        + '\t' + QByteArray::number(e.ino) + '\t' + QByteArray::number(e.tamanho) + '\t' + QByteArray::number(e.mtime)
+        + '\n';
 }
 
 // The entries of a record that name one of `alvos` and only names this

@@ -48,14 +48,12 @@ class SplitPairError : public std::runtime_error {
 public:
     struct File {
         QString target;
-        bool isNew = false;   // the target holds the new file
-        bool hadOld = false;  // there was an old file
-        QString oldKeptAt;    // where the old file is, when not at the target
+        bool isNew = false;  // the target holds the new file
+        bool hadOld = false; // there was an old file
+        QString oldKeptAt;   // where the old file is, when not at the target
     };
-    SplitPairError(const std::string &what, std::vector<File> files)
-        : std::runtime_error(what), files(std::move(files))
-    {
-    }
+    SplitPairError(const std::string &what, std::vector<File> files) : std::runtime_error(what), files(std::move(files))
+    {}
     std::vector<File> files;
 };
 

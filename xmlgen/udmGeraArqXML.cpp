@@ -72,7 +72,8 @@ void AvisaParSeparado(const QString &pasta, const SplitPairError &e, bool nestaG
         const QString guardado = QFileInfo(f.oldKeptAt).fileName();
         texto += QStringLiteral("\n- ") + nome;
         if (f.isNew)
-            texto += f.hadOld ? QStringLiteral(" é o arquivo novo") : QStringLiteral(" é o arquivo novo (não havia anterior)");
+            texto += f.hadOld ? QStringLiteral(" é o arquivo novo")
+                              : QStringLiteral(" é o arquivo novo (não havia anterior)");
         else if (!f.oldKeptAt.isEmpty())
             texto += QFileInfo::exists(f.target) ? QStringLiteral(" não é o arquivo anterior")
                                                  : QStringLiteral(" não está na pasta");
