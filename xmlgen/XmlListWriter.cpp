@@ -540,16 +540,17 @@ void XmlListWriter::restorePair(const QString &record, const QStringList &target
         throw SplitPairError("cannot put back the old files of " + registro.toStdString(), std::move(soltos));
 }
 
-int XmlListWriter::removeLeftovers(const QString &path)
+int XmlListWriter::removeLeftovers(const QString &path, const QString &record)
 {
     const QByteArray alvo = QFile::encodeName(QFileInfo(path).fileName());
+    const bool comRegistro = !record.isEmpty() && existe(QFile::encodeName(record));
     DIR *d = ::opendir(pastaDe(path).constData());
     if (!d)
         return 0;
     int removidos = 0;
     while (const dirent *e = ::readdir(d)) {
         const QByteArray nome(e->d_name);
-        if (!nomeNosso(nome, alvo, {}) && !nomeNosso(nome, alvo, kAnterior))
+        if (!nomeNosso(nome, alvo, {}) && (comRegistro || !nomeNosso(nome, alvo, kAnterior)))
             continue;
         struct stat s;
         if (::fstatat(::dirfd(d), e->d_name, &s, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(s.st_mode)

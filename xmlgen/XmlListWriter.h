@@ -102,9 +102,9 @@ public:
     static void restorePair(const QString &record, const QStringList &targets);
     // Removes the temporary files and kept old files of `path` that writers
     // left behind (a run that was killed): regular files named exactly as
-    // they name them, nothing else. Returns how many went. Called only once
-    // restorePair() has put back what a record still needed.
-    static int removeLeftovers(const QString &path);
+    // they name them, nothing else. While `record` exists a kept old file
+    // may be the only one left, and none goes. Returns how many went.
+    static int removeLeftovers(const QString &path, const QString &record = {});
 
     // The calls that move and remove files while they are put in place,
     // for tests: `hook` sees each one before it is made, and a non-zero

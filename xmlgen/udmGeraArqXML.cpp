@@ -417,7 +417,7 @@ void TdmGeraArqXML::Gera_Arq()
             // which would hold the lock.
             if (trava.state() == FolderLock::State::Held)
                 for (const QString &nome : {kLancamento, kPartida})
-                    XmlListWriter::removeLeftovers(PastaSaida + nome);
+                    XmlListWriter::removeLeftovers(PastaSaida + nome, registro);
             leitura.Inicia();
             Gera_Lancamento();
             if (observador_)

@@ -669,3 +669,205 @@ TEST_F(LancamentoDb, MonthWithoutLinesWritesTheRootAlone)
     const QByteArray xml = Gera(QStringLiteral("07"), ENTIDADE_5);
     EXPECT_EQ(xml, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<lista/>\n"));
 }
+
+// ------------------------------------------- a pair put in place, at its edges
+
+#include "support/FalhasDeArquivo.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Op = XmlListWriter::FileOp;
+
+struct PastaDoPar {
+    QTemporaryDir dir;
+    QString lanc = dir.filePath(QStringLiteral("Lancamento.xml"));
+    QString part = dir.filePath(QStringLiteral("Partida.xml"));
+    QString registro = dir.filePath(QStringLiteral(".par"));
+    XmlListWriter wl{lanc}, wp{part};
+
+    // The old pair (Lancamento.xml only when `lancamentoAntigo`) and the
+    // two new files, complete and waiting to go in place.
+    explicit PastaDoPar(bool lancamentoAntigo = true)
+    {
+        for (const auto &[path, texto] : {std::pair{lanc, "old L\n"}, std::pair{part, "old P\n"}}) {
+            if (path == lanc && !lancamentoAntigo)
+                continue;
+            QFile f(path);
+            f.open(QIODevice::WriteOnly);
+            f.write(texto);
+        }
+        for (XmlListWriter *w : {&wl, &wp}) {
+            w->begin();
+            w->element("numero", w == &wl ? QStringLiteral("L") : QStringLiteral("P"));
+            w->complete();
+        }
+    }
+    QStringList Arquivos() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    bool Novo(const QString &path) const { return Le(path).contains("<numero>"); }
+};
+
+} // namespace
+
+TEST(XmlListWriter, PairFaultsLeaveOldPairOrSayWhereTheOldFileIs)
+{
+    const FalhaDeArquivo semLinks{Op::Link, nomes::kQualquer, EPERM};
+    const FalhaDeArquivo segunda{Op::Rename, nomes::kNovoPartida, EIO};
+    const FalhaDeArquivo volta{Op::Rename, nomes::kAnteriorLancamento, EIO};
+    const FalhaDeArquivo voltaSemAnterior{Op::Unlink, nomes::kLancamento, EIO};
+    const FalhaDeArquivo registro{Op::Unlink, R"(/\.par$)", EIO, 1};
+    enum class Fim { NovoPar, ParAntigo, Separado };
+    struct Caso {
+        const char *nome;
+        std::vector<FalhaDeArquivo> falhas;
+        bool lancamentoAntigo;
+        Fim fim;
+    };
+    const std::vector<Caso> casos = {
+        {"no fault", {}, true, Fim::NovoPar},
+        {"no hard links: the old file is renamed aside", {semLinks}, true, Fim::NovoPar},
+        {"second rename fails", {segunda}, true, Fim::ParAntigo},
+        {"second rename fails, no hard links", {semLinks, segunda}, true, Fim::ParAntigo},
+        {"second rename fails, no old Lancamento", {segunda}, false, Fim::ParAntigo},
+        {"the record cannot be removed", {registro}, true, Fim::ParAntigo},
+        {"the way back fails", {segunda, volta}, true, Fim::Separado},
+        {"the way back fails, no hard links", {semLinks, segunda, volta}, true, Fim::Separado},
+        {"the way back fails, no old Lancamento", {segunda, voltaSemAnterior}, false, Fim::Separado},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        PastaDoPar p(c.lancamentoAntigo);
+        std::optional<SplitPairError> separado;
+        {
+            FalhasDeArquivo falhas(c.falhas);
+            try {
+                XmlListWriter::putInPlace({&p.wl, &p.wp}, p.registro);
+                EXPECT_EQ(c.fim, Fim::NovoPar);
+            } catch (const SplitPairError &e) {
+                separado = e;
+            } catch (const std::runtime_error &e) {
+                EXPECT_EQ(c.fim, Fim::ParAntigo) << e.what();
+            }
+            EXPECT_EQ(falhas.falhas > 0, !c.falhas.empty());
+        }
+        EXPECT_TRUE(p.wl.temporaryPath().isEmpty());
+        EXPECT_TRUE(p.wp.temporaryPath().isEmpty());
+        const QStringList par = c.lancamentoAntigo || c.fim == Fim::NovoPar
+                                    ? QStringList{"Lancamento.xml", "Partida.xml"}
+                                    : QStringList{"Partida.xml"};
+        if (c.fim == Fim::NovoPar) {
+            EXPECT_TRUE(p.Novo(p.lanc));
+            EXPECT_TRUE(p.Novo(p.part));
+        } else if (c.fim == Fim::ParAntigo) {
+            EXPECT_EQ(Le(p.lanc), c.lancamentoAntigo ? QByteArray("old L\n") : QByteArray("<missing>"));
+            EXPECT_EQ(Le(p.part), QByteArray("old P\n"));
+        }
+        if (c.fim != Fim::Separado) {
+            EXPECT_FALSE(separado);
+            EXPECT_EQ(p.Arquivos(), par);
+            continue;
+        }
+
+        // The new Lancamento.xml stayed; the old one is kept where the
+        // error says, and the record stays for the next run.
+        ASSERT_TRUE(separado);
+        ASSERT_EQ(separado->files.size(), 2u);
+        const SplitPairError::File &l = separado->files[0], &pa = separado->files[1];
+        EXPECT_EQ(l.target, p.lanc);
+        EXPECT_TRUE(l.isNew);
+        EXPECT_EQ(l.hadOld, c.lancamentoAntigo);
+        EXPECT_TRUE(p.Novo(p.lanc));
+        if (c.lancamentoAntigo)
+            EXPECT_EQ(Le(l.oldKeptAt), QByteArray("old L\n")) << l.oldKeptAt.toStdString();
+        else
+            EXPECT_TRUE(l.oldKeptAt.isEmpty());
+        EXPECT_EQ(pa.target, p.part);
+        EXPECT_FALSE(pa.isNew);
+        EXPECT_TRUE(pa.hadOld);
+        EXPECT_TRUE(pa.oldKeptAt.isEmpty());
+        EXPECT_EQ(Le(p.part), QByteArray("old P\n"));
+        EXPECT_TRUE(QFileInfo::exists(p.registro));
+        // Nothing removes the kept file as a leftover before it is back.
+        XmlListWriter::removeLeftovers(p.lanc, p.registro);
+        if (c.lancamentoAntigo)
+            EXPECT_EQ(Le(l.oldKeptAt), QByteArray("old L\n"));
+
+        // The next time, the old pair comes back whole.
+        XmlListWriter::restorePair(p.registro, {"Lancamento.xml", "Partida.xml"});
+        EXPECT_EQ(Le(p.lanc), c.lancamentoAntigo ? QByteArray("old L\n") : QByteArray("<missing>"));
+        EXPECT_EQ(Le(p.part), QByteArray("old P\n"));
+        EXPECT_EQ(p.Arquivos(), par);
+    }
+}
+
+TEST(XmlListWriter, KillAtAnyStepOfPuttingThePairInPlaceLeavesOnePairAfterRestore)
+{
+    // Every call of the put-in-place in turn is where the process dies.
+    struct Passo {
+        const char *nome;
+        FalhaDeArquivo morte;
+        bool semLinks;
+    };
+    const std::vector<Passo> passos = {
+        {"keeping the old Lancamento", {Op::Link, nomes::kQualquer, kMorre}, false},
+        {"moving the old Lancamento aside", {Op::Rename, R"(/Lancamento\.xml$)", kMorre}, true},
+        {"between the two renames", {Op::Rename, nomes::kNovoPartida, kMorre}, false},
+        {"between the two renames, no hard links", {Op::Rename, nomes::kNovoPartida, kMorre}, true},
+        {"before the record goes", {Op::Unlink, R"(/\.par$)", kMorre}, false},
+    };
+    for (const Passo &passo : passos) {
+        SCOPED_TRACE(passo.nome);
+        PastaDoPar p;
+        const pid_t filho = ::fork();
+        ASSERT_GE(filho, 0);
+        if (filho == 0) {
+            std::vector<FalhaDeArquivo> regras{passo.morte};
+            if (passo.semLinks)
+                regras.push_back({Op::Link, nomes::kQualquer, EPERM});
+            FalhasDeArquivo falhas(regras);
+            try {
+                XmlListWriter::putInPlace({&p.wl, &p.wp}, p.registro);
+            } catch (...) {
+            }
+            ::_exit(0); // not reached: the process died on the way
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(filho, &status, 0), filho);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        EXPECT_TRUE(QFileInfo::exists(p.registro));
+
+        XmlListWriter::restorePair(p.registro, {"Lancamento.xml", "Partida.xml"});
+        EXPECT_EQ(Le(p.lanc), QByteArray("old L\n"));
+        EXPECT_EQ(Le(p.part), QByteArray("old P\n"));
+        EXPECT_EQ(p.Arquivos(), (QStringList{"Lancamento.xml", "Partida.xml"}));
+    }
+}
+
+TEST(XmlListWriter, RecordTouchesOnlyItsOwnNames)
+{
+    // A record cut short, or one that names other files, moves nothing but
+    // what it may.
+    QTemporaryDir dir;
+    const QString registro = dir.filePath(QStringLiteral(".par"));
+    for (const char *nome : {"notas.txt", "Lancamento.xml", ".Lancamento.xml.anterior.abcdef"}) {
+        QFile f(dir.filePath(QLatin1String(nome)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(nome);
+    }
+    {
+        QFile f(registro);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("notas.txt\t.notas.txt.abcdef\t-\t0\t0\t0\t0\n"                                  // not a target
+                "Lancamento.xml\t../x\t.Lancamento.xml.anterior.abcdef\t0\t0\t0\t0\n"            // not our name
+                "Lancamento.xml\t.Lancamento.xml.abcdef\t.Lancamento.xml.anterior.abcdef\t0\t0"); // cut short
+    }
+    XmlListWriter::restorePair(registro, {"Lancamento.xml", "Partida.xml"});
+    EXPECT_FALSE(QFileInfo::exists(registro));
+    EXPECT_EQ(Le(dir.filePath("Lancamento.xml")), QByteArray("Lancamento.xml"));
+    EXPECT_EQ(Le(dir.filePath(".Lancamento.xml.anterior.abcdef")), QByteArray(".Lancamento.xml.anterior.abcdef"));
+    EXPECT_EQ(Le(dir.filePath("notas.txt")), QByteArray("notas.txt"));
+    // No record: nothing to do.
+    EXPECT_NO_THROW(XmlListWriter::restorePair(registro, {"Lancamento.xml"}));
+}

@@ -1,0 +1,67 @@
+#pragma once
+#include "xmlgen/XmlListWriter.h"
+
+#include <QRegularExpression>
+#include <QString>
+#include <csignal>
+#include <vector>
+
+// Makes chosen calls that put files in place fail, as a file system would:
+// a rule names the call, a pattern of the path the call acts on (for a
+// rename, the file that moves), and the errno it fails with, `vezes` times
+// (0: every time). `kMorre` in place of an errno kills the process there,
+// as SIGKILL does, with nothing cleaned up. The rules go on destruction.
+struct FalhaDeArquivo {
+    XmlListWriter::FileOp op;
+    const char *padrao;
+    int err;
+    int vezes = 0;
+};
+
+constexpr int kMorre = -SIGKILL;
+
+// Patterns of the names a pair's put-in-place uses in its folder.
+namespace nomes {
+inline const char *const kNovoLancamento = R"(/\.Lancamento\.xml\.\w{6}$)";
+inline const char *const kNovoPartida = R"(/\.Partida\.xml\.\w{6}$)";
+inline const char *const kAnteriorLancamento = R"(/\.Lancamento\.xml\.anterior\.\w{6}$)";
+inline const char *const kAnteriorPartida = R"(/\.Partida\.xml\.anterior\.\w{6}$)";
+inline const char *const kLancamento = R"(/Lancamento\.xml$)";
+inline const char *const kQualquer = ".";
+} // namespace nomes
+
+class FalhasDeArquivo {
+public:
+    explicit FalhasDeArquivo(const std::vector<FalhaDeArquivo> &regras)
+    {
+        for (const FalhaDeArquivo &f : regras)
+            regras_.push_back({f.op, QRegularExpression(QString::fromLatin1(f.padrao)), f.err, f.vezes > 0 ? f.vezes : -1});
+        XmlListWriter::setFileOpHook([this](XmlListWriter::FileOp op, const char *de, const char *) {
+            for (Regra &r : regras_) {
+                if (r.op != op || r.restam == 0 || !r.re.match(QString::fromLocal8Bit(de)).hasMatch())
+                    continue;
+                if (r.restam > 0)
+                    --r.restam;
+                if (r.err == kMorre)
+                    ::raise(SIGKILL);
+                ++falhas;
+                return r.err;
+            }
+            return 0;
+        });
+    }
+    ~FalhasDeArquivo() { XmlListWriter::setFileOpHook({}); }
+    FalhasDeArquivo(const FalhasDeArquivo &) = delete;
+    FalhasDeArquivo &operator=(const FalhasDeArquivo &) = delete;
+
+    int falhas = 0;
+
+private:
+    struct Regra {
+        XmlListWriter::FileOp op;
+        QRegularExpression re;
+        int err;
+        int restam;
+    };
+    std::vector<Regra> regras_;
+};
