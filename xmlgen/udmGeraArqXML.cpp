@@ -27,8 +27,6 @@ void Aviso(const QString &texto) { plat::showMessage(QStringLiteral("Atenção")
 
 const QString kLancamento = QStringLiteral("Lancamento.xml");
 const QString kPartida = QStringLiteral("Partida.xml");
-// The record the pair goes in place under (XmlListWriter::putInPlace).
-const QString kRegistroDoPar = QStringLiteral(".GeraArquivoXML.par");
 // The step a failure to put the pair in place, or to put back an old pair,
 // is told under.
 const QString kEtapaNoLugar = QStringLiteral("Colocando Lancamento.xml e Partida.xml na pasta");
@@ -385,7 +383,7 @@ void TdmGeraArqXML::Gera_Arq()
             erro = true;
             return;
         }
-        const QString registro = PastaSaida + kRegistroDoPar;
+        const QString registro = PastaSaida + QLatin1String(kRegistroDoPar);
         if (trava.state() == FolderLock::State::Refused || NomeOcupado(registro)) {
             AvisaNomeOcupado(trava.state() == FolderLock::State::Refused ? trava.path() : registro);
             erro = true;
@@ -464,7 +462,7 @@ void TdmGeraArqXML::Gera_Arq()
         linhasPendentes_.clear();
         ProcessaMensagens();
         if (separado)
-            AvisaParSeparado(QFileInfo(PastaSaida + kRegistroDoPar).absolutePath(), *separado, true);
+            AvisaParSeparado(QFileInfo(PastaSaida + QLatin1String(kRegistroDoPar)).absolutePath(), *separado, true);
         erro = true;
     } else if (observador_) {
         observador_->FimGeracao();
@@ -505,7 +503,7 @@ void TdmGeraArqXML::PoeNoLugar()
     for (const auto &x : completos_)
         arquivos.push_back(x.get());
     etapa_ = kEtapaNoLugar;
-    XmlListWriter::putInPlace(arquivos, arquivos.size() > 1 ? PastaSaida + kRegistroDoPar : QString());
+    XmlListWriter::putInPlace(arquivos, arquivos.size() > 1 ? PastaSaida + QLatin1String(kRegistroDoPar) : QString());
     completos_.clear();
     linhasPendentes_.clear();
 }

@@ -68,6 +68,9 @@ public:
     virtual void ErroGeracao(const QString &etapa) = 0;
 };
 
+// The record a run's pair goes in place under, in the output folder.
+inline constexpr const char *kRegistroDoPar = ".GeraArquivoXML.par";
+
 // The generation module: checks a request, builds the entity filter and
 // runs the two writers ("Lancamento.xml" and "Partida.xml") one after the
 // other, reporting to its observer. It lives from start-up to the end of

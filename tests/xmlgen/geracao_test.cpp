@@ -953,3 +953,286 @@ TEST_F(Execucao, ValidationAndFieldChecksOnTheDatabase)
     EXPECT_TRUE(tela->LBLGRUPO->text().isEmpty());
     EXPECT_TRUE(rec.messages.isEmpty());
 }
+
+// ------------------------------------------------- the folder at its edges
+
+#include "support/FalhasDeArquivo.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Op = XmlListWriter::FileOp;
+
+void Escreve(const QString &path, const QByteArray &texto)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(texto);
+}
+
+void ParAntigo(const QString &pasta)
+{
+    Escreve(pasta + "Lancamento.xml", "old Lancamento.xml\n");
+    Escreve(pasta + "Partida.xml", "old Partida.xml\n");
+}
+
+const QString kErroNoLugar =
+    QStringLiteral("ATENÇÃO: OCORREU ERRO AO GERAR O ARQUIVO: Colocando Lancamento.xml e Partida.xml na pasta");
+
+// A folder nobody may write in while it lives: without write permission,
+// or, for root, whom permissions do not stop, marked immutable.
+class PastaSomenteLeitura {
+public:
+    explicit PastaSomenteLeitura(const QString &pasta) : path_(QFile::encodeName(pasta))
+    {
+        if (::geteuid() != 0) {
+            ok_ = ::chmod(path_.constData(), 0555) == 0;
+            return;
+        }
+        fd_ = ::open(path_.constData(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            ok_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+    }
+    ~PastaSomenteLeitura()
+    {
+        if (fd_ >= 0) {
+            int flags = 0;
+            if (::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags &= ~FS_IMMUTABLE_FL;
+                ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+            }
+            ::close(fd_);
+        } else {
+            ::chmod(path_.constData(), 0755);
+        }
+    }
+    bool ok() const { return ok_; }
+
+private:
+    QByteArray path_;
+    int fd_ = -1;
+    bool ok_ = false;
+};
+
+} // namespace
+
+TEST_F(Execucao, OddThingsUnderTheRunsOwnNamesRefuseTheFolderAndSaySo)
+{
+    QTemporaryDir outra;
+    const QString doUsuario = outra.filePath(QStringLiteral("notas.txt"));
+    Escreve(doUsuario, "minhas notas\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(doUsuario).constData(), 0600), 0);
+    const QByteArray destino = QFile::encodeName(doUsuario);
+
+    struct Caso {
+        const char *nome;
+        QString arquivo;
+        std::function<int(const QByteArray &)> cria;
+    };
+    const QString trava = QLatin1String(FolderLock::kFileName);
+    const QString registro = QLatin1String(kRegistroDoPar);
+    const std::vector<Caso> casos = {
+        {"a folder", trava, [](const QByteArray &p) { return ::mkdir(p.constData(), 0755); }},
+        {"a symlink", trava, [&](const QByteArray &p) { return ::symlink(destino.constData(), p.constData()); }},
+        {"a pipe", trava, [](const QByteArray &p) { return ::mkfifo(p.constData(), 0666); }},
+        {"a hard link to the user's file", trava,
+         [&](const QByteArray &p) { return ::link(destino.constData(), p.constData()); }},
+        {"a folder under the record's name", registro, [](const QByteArray &p) { return ::mkdir(p.constData(), 0755); }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString sub = QDir(tmp.path()).filePath(QString::fromLatin1(c.nome).replace(' ', '_'));
+        ASSERT_TRUE(QDir().mkpath(sub));
+        const QString estranho = sub + QLatin1Char('/') + c.arquivo;
+        ASSERT_EQ(c.cria(QFile::encodeName(estranho)), 0);
+        tela->edCaminho->setText(QDir::toNativeSeparators(sub) + QDir::separator());
+        const QString rotulo = tela->lblArq->text();
+        const int linhas = tela->lstStatus->topLevelItemCount();
+
+        MessageRecorder rec;
+        janela->btnGeraArqClick();
+        EXPECT_TRUE(dm.erro);
+        ASSERT_EQ(rec.messages.size(), 1);
+        EXPECT_EQ(rec.messages[0].caption, QStringLiteral("Atenção"));
+        EXPECT_EQ(rec.messages[0].text,
+                  QStringLiteral("A pasta ") + QDir::toNativeSeparators(sub) + QStringLiteral(" contém \"") + c.arquivo
+                      + QStringLiteral("\", que não é um arquivo de controle da geração de arquivos e impede a "
+                                       "geração nesta pasta. Remova esse arquivo para liberar a pasta."));
+        EXPECT_EQ(QDir(sub).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{c.arquivo});
+        EXPECT_EQ(tela->lstStatus->topLevelItemCount(), linhas);
+        EXPECT_EQ(tela->lblArq->text(), rotulo);
+        // The user's file is as it was: neither its mode nor its contents.
+        EXPECT_EQ(QFile::permissions(doUsuario), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        EXPECT_EQ(Conteudo(doUsuario), QByteArray("minhas notas\n"));
+
+        // Removing it frees the folder.
+        ASSERT_TRUE(QFileInfo(estranho).isDir() && !QFileInfo(estranho).isSymLink() ? QDir().rmdir(estranho)
+                                                                                      : QFile::remove(estranho));
+        rec.messages.clear();
+        janela->btnGeraArqClick();
+        EXPECT_FALSE(dm.erro) << rec.texts().join('|').toStdString();
+        EXPECT_EQ(QDir(sub).entryList(QDir::Files | QDir::Hidden), (QStringList{"Lancamento.xml", "Partida.xml"}));
+    }
+}
+
+TEST(FolderLock, OnlyALockFileThisUserMayWriteServesAndOnlyItsOwnGetsItsModeSet)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QLatin1String(FolderLock::kFileName));
+    // A lock file this run makes opens to every user, whatever the umask.
+    {
+        const mode_t antes = ::umask(077);
+        FolderLock trava(dir.path());
+        ::umask(antes);
+        ASSERT_EQ(trava.state(), FolderLock::State::Held);
+        struct stat s;
+        ASSERT_EQ(::stat(QFile::encodeName(arquivo).constData(), &s), 0);
+        EXPECT_EQ(s.st_mode & 0777, 0666u);
+    }
+    // Another user's lock file this user may not write refuses the folder,
+    // and stays as it is.
+    Escreve(arquivo, "");
+    ASSERT_EQ(::chmod(QFile::encodeName(arquivo).constData(), 0644), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    if (::geteuid() == 0) {
+        const pid_t filho = ::fork();
+        ASSERT_GE(filho, 0);
+        if (filho == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(2);
+            const FolderLock trava(dir.path());
+            ::_exit(trava.state() == FolderLock::State::Refused ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(filho, &status, 0), filho);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    } else {
+        ASSERT_EQ(::chmod(QFile::encodeName(arquivo).constData(), 0444), 0);
+        const FolderLock trava(dir.path());
+        EXPECT_EQ(trava.state(), FolderLock::State::Refused);
+    }
+    EXPECT_TRUE(QFileInfo::exists(arquivo));
+}
+
+TEST_F(Execucao, FolderNobodyMayWriteInIsRefusedAtTheCheck)
+{
+    const QString sub = QDir(tmp.path()).filePath(QStringLiteral("somente_leitura"));
+    ASSERT_TRUE(QDir().mkpath(sub));
+    PastaSomenteLeitura ro(sub);
+    if (!ro.ok())
+        GTEST_SKIP() << "this machine cannot make a folder read-only for this user";
+    tela->edCaminho->setText(QDir::toNativeSeparators(sub) + QDir::separator());
+    MessageRecorder rec;
+    janela->btnGeraArqClick();
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_EQ(rec.messages[0].text, QStringLiteral("Diretório não encontrado ou inacessível!"));
+    EXPECT_EQ(tela->lstStatus->topLevelItemCount(), 0);
+    EXPECT_TRUE(QDir(sub).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(Execucao, SplitPairIsToldFileByFileWithRowsAsTheFolderHoldsThem)
+{
+    ParAntigo(pasta);
+    MessageRecorder rec;
+    {
+        FalhasDeArquivo falhas({{Op::Rename, nomes::kNovoPartida, EIO}, {Op::Rename, nomes::kAnteriorLancamento, EIO}});
+        janela->btnGeraArqClick();
+    }
+    EXPECT_TRUE(dm.erro);
+    EXPECT_EQ(tela->lblArq->text(), kErroNoLugar);
+    EXPECT_EQ(Conteudo(pasta + "Lancamento.xml"), Conteudo(GoldenMarco()));
+    EXPECT_EQ(Conteudo(pasta + "Partida.xml"), QByteArray("old Partida.xml\n"));
+    const QStringList guardados = QDir(pasta).entryList({".Lancamento.xml.anterior.*"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(guardados.size(), 1);
+    EXPECT_EQ(Conteudo(pasta + guardados[0]), QByteArray("old Lancamento.xml\n"));
+
+    // Lancamento.xml is the new one: its row keeps its details.
+    ASSERT_EQ(tela->lstStatus->topLevelItemCount(), 2);
+    EXPECT_TRUE(Estado(0, EstadoArquivo::GeradoComSucesso));
+    EXPECT_EQ(Texto(0, 4), pasta + QStringLiteral("Lancamento.xml"));
+    EXPECT_TRUE(Estado(1, EstadoArquivo::DadosIncorretos));
+    EXPECT_EQ(Texto(1, 4), QString());
+
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_EQ(rec.messages[0].caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(rec.messages[0].text,
+              QStringLiteral("Os arquivos desta geração não puderam ser colocados na pasta, e os anteriores não "
+                             "puderam ser todos devolvidos ao seu lugar.\n\nNa pasta ")
+                  + QDir::toNativeSeparators(tmp.path())
+                  + QStringLiteral(":\n- Lancamento.xml é o arquivo novo; o anterior está guardado como ") + guardados[0]
+                  + QStringLiteral(".\n- Partida.xml é o arquivo anterior.\n\nA próxima geração nesta pasta devolve os "
+                                   "arquivos anteriores ao seu lugar antes de começar."));
+}
+
+TEST_F(Execucao, NextRunMendsASplitPairBeforeAnythingElseEvenWhenItFails)
+{
+    struct Caso {
+        const char *nome;
+        bool morto; // killed between the two renames; else its way back failed
+    };
+    for (const Caso &c : {Caso{"way back failed", false}, Caso{"killed between the renames", true}}) {
+        SCOPED_TRACE(c.nome);
+        const QString sub = QDir(tmp.path()).filePath(QString::fromLatin1(c.nome).replace(' ', '_')) + '/';
+        ASSERT_TRUE(QDir().mkpath(sub));
+        tela->edCaminho->setText(sub);
+        ParAntigo(sub);
+        if (c.morto) {
+            XmlListWriter wl(sub + "Lancamento.xml"), wp(sub + "Partida.xml");
+            for (XmlListWriter *w : {&wl, &wp}) {
+                w->begin();
+                w->complete();
+            }
+            const pid_t filho = ::fork();
+            ASSERT_GE(filho, 0);
+            if (filho == 0) {
+                FalhasDeArquivo falhas({{Op::Rename, nomes::kNovoPartida, kMorre}});
+                XmlListWriter::putInPlace({&wl, &wp}, sub + QLatin1String(kRegistroDoPar));
+                ::_exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(filho, &status, 0), filho);
+            ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        } else {
+            MessageRecorder rec;
+            FalhasDeArquivo falhas(
+                {{Op::Rename, nomes::kNovoPartida, EIO}, {Op::Rename, nomes::kAnteriorLancamento, EIO}});
+            janela->btnGeraArqClick();
+        }
+        ASSERT_NE(Conteudo(sub + "Lancamento.xml"), QByteArray("old Lancamento.xml\n"));
+        ASSERT_EQ(Conteudo(sub + "Partida.xml"), QByteArray("old Partida.xml\n"));
+
+        // A run that fails as it puts its own pair in place: the old pair
+        // is back all the same, and nothing of either run is left.
+        MessageRecorder rec;
+        const int antes = tela->lstStatus->topLevelItemCount();
+        {
+            FalhasDeArquivo falhas({{Op::Rename, nomes::kNovoPartida, EIO}});
+            janela->btnGeraArqClick();
+        }
+        EXPECT_TRUE(dm.erro);
+        EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('|').toStdString();
+        EXPECT_EQ(tela->lblArq->text(), kErroNoLugar);
+        EXPECT_EQ(Conteudo(sub + "Lancamento.xml"), QByteArray("old Lancamento.xml\n"));
+        EXPECT_EQ(Conteudo(sub + "Partida.xml"), QByteArray("old Partida.xml\n"));
+        EXPECT_EQ(Arquivos(sub), (QStringList{"Lancamento.xml", "Partida.xml"}));
+        ASSERT_EQ(tela->lstStatus->topLevelItemCount(), antes + 2);
+        EXPECT_TRUE(Estado(antes, EstadoArquivo::DadosIncorretos));
+        EXPECT_TRUE(Estado(antes + 1, EstadoArquivo::DadosIncorretos));
+
+        // And the run after it puts the new pair in place.
+        janela->btnGeraArqClick();
+        EXPECT_FALSE(dm.erro);
+        EXPECT_EQ(Conteudo(sub + "Lancamento.xml"), Conteudo(GoldenMarco()));
+        EXPECT_EQ(Arquivos(sub), (QStringList{"Lancamento.xml", "Partida.xml"}));
+    }
+}
