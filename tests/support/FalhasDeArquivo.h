@@ -35,7 +35,8 @@ public:
     explicit FalhasDeArquivo(const std::vector<FalhaDeArquivo> &regras)
     {
         for (const FalhaDeArquivo &f : regras)
-            regras_.push_back({f.op, QRegularExpression(QString::fromLatin1(f.padrao)), f.err, f.vezes > 0 ? f.vezes : -1});
+            regras_.push_back(
+                {f.op, QRegularExpression(QString::fromLatin1(f.padrao)), f.err, f.vezes > 0 ? f.vezes : -1});
         XmlListWriter::setFileOpHook([this](XmlListWriter::FileOp op, const char *de, const char *) {
             for (Regra &r : regras_) {
                 if (r.op != op || r.restam == 0 || !r.re.match(QString::fromLocal8Bit(de)).hasMatch())

@@ -1046,7 +1046,8 @@ TEST_F(Execucao, OddThingsUnderTheRunsOwnNamesRefuseTheFolderAndSaySo)
         {"a pipe", trava, [](const QByteArray &p) { return ::mkfifo(p.constData(), 0666); }},
         {"a hard link to the user's file", trava,
          [&](const QByteArray &p) { return ::link(destino.constData(), p.constData()); }},
-        {"a folder under the record's name", registro, [](const QByteArray &p) { return ::mkdir(p.constData(), 0755); }},
+        {"a folder under the record's name", registro,
+         [](const QByteArray &p) { return ::mkdir(p.constData(), 0755); }},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -1072,12 +1073,13 @@ TEST_F(Execucao, OddThingsUnderTheRunsOwnNamesRefuseTheFolderAndSaySo)
         EXPECT_EQ(tela->lstStatus->topLevelItemCount(), linhas);
         EXPECT_EQ(tela->lblArq->text(), rotulo);
         // The user's file is as it was: neither its mode nor its contents.
-        EXPECT_EQ(QFile::permissions(doUsuario), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        EXPECT_EQ(QFile::permissions(doUsuario),
+                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
         EXPECT_EQ(Conteudo(doUsuario), QByteArray("minhas notas\n"));
 
         // Removing it frees the folder.
         ASSERT_TRUE(QFileInfo(estranho).isDir() && !QFileInfo(estranho).isSymLink() ? QDir().rmdir(estranho)
-                                                                                      : QFile::remove(estranho));
+                                                                                    : QFile::remove(estranho));
         rec.messages.clear();
         janela->btnGeraArqClick();
         EXPECT_FALSE(dm.erro) << rec.texts().join('|').toStdString();
@@ -1169,7 +1171,8 @@ TEST_F(Execucao, SplitPairIsToldFileByFileWithRowsAsTheFolderHoldsThem)
               QStringLiteral("Os arquivos desta geração não puderam ser colocados na pasta, e os anteriores não "
                              "puderam ser todos devolvidos ao seu lugar.\n\nNa pasta ")
                   + QDir::toNativeSeparators(tmp.path())
-                  + QStringLiteral(":\n- Lancamento.xml é o arquivo novo; o anterior está guardado como ") + guardados[0]
+                  + QStringLiteral(":\n- Lancamento.xml é o arquivo novo; o anterior está guardado como ")
+                  + guardados[0]
                   + QStringLiteral(".\n- Partida.xml é o arquivo anterior.\n\nA próxima geração nesta pasta devolve os "
                                    "arquivos anteriores ao seu lugar antes de começar."));
 }

@@ -755,8 +755,8 @@ TEST(XmlListWriter, PairFaultsLeaveOldPairOrSayWhereTheOldFileIs)
         EXPECT_TRUE(p.wl.temporaryPath().isEmpty());
         EXPECT_TRUE(p.wp.temporaryPath().isEmpty());
         const QStringList par = c.lancamentoAntigo || c.fim == Fim::NovoPar
-                                    ? QStringList{"Lancamento.xml", "Partida.xml"}
-                                    : QStringList{"Partida.xml"};
+            ? QStringList{"Lancamento.xml", "Partida.xml"}
+            : QStringList{"Partida.xml"};
         if (c.fim == Fim::NovoPar) {
             EXPECT_TRUE(p.Novo(p.lanc));
             EXPECT_TRUE(p.Novo(p.part));
@@ -859,8 +859,8 @@ TEST(XmlListWriter, RecordTouchesOnlyItsOwnNames)
     {
         QFile f(registro);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("notas.txt\t.notas.txt.abcdef\t-\t0\t0\t0\t0\n"                                  // not a target
-                "Lancamento.xml\t../x\t.Lancamento.xml.anterior.abcdef\t0\t0\t0\t0\n"            // not our name
+        f.write("notas.txt\t.notas.txt.abcdef\t-\t0\t0\t0\t0\n"                                   // not a target
+                "Lancamento.xml\t../x\t.Lancamento.xml.anterior.abcdef\t0\t0\t0\t0\n"             // not our name
                 "Lancamento.xml\t.Lancamento.xml.abcdef\t.Lancamento.xml.anterior.abcdef\t0\t0"); // cut short
     }
     XmlListWriter::restorePair(registro, {"Lancamento.xml", "Partida.xml"});
