@@ -1175,6 +1175,25 @@ TEST_F(Execucao, SplitPairIsToldFileByFileWithRowsAsTheFolderHoldsThem)
                   + guardados[0]
                   + QStringLiteral(".\n- Partida.xml é o arquivo anterior.\n\nA próxima geração nesta pasta devolve os "
                                    "arquivos anteriores ao seu lugar antes de começar."));
+
+    // A next run whose way back fails again says so, adds no rows and
+    // writes nothing: the old file stays where the message says.
+    rec.messages.clear();
+    {
+        FalhasDeArquivo falhas({{Op::Rename, nomes::kAnteriorLancamento, EIO}});
+        janela->btnGeraArqClick();
+    }
+    EXPECT_TRUE(dm.erro);
+    EXPECT_EQ(tela->lblArq->text(), kErroNoLugar);
+    EXPECT_EQ(tela->lstStatus->topLevelItemCount(), 2);
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_TRUE(rec.messages[0].text.startsWith(
+        QStringLiteral("Uma geração anterior nesta pasta foi interrompida, e os arquivos anteriores a ela não puderam "
+                       "ser todos devolvidos ao seu lugar.\n\nNa pasta ")))
+        << rec.messages[0].text.toStdString();
+    EXPECT_TRUE(rec.messages[0].text.contains(guardados[0]));
+    EXPECT_EQ(Conteudo(pasta + guardados[0]), QByteArray("old Lancamento.xml\n"));
+    EXPECT_EQ(Conteudo(pasta + "Partida.xml"), QByteArray("old Partida.xml\n"));
 }
 
 TEST_F(Execucao, NextRunMendsASplitPairBeforeAnythingElseEvenWhenItFails)

@@ -813,6 +813,7 @@ TEST(XmlListWriter, KillAtAnyStepOfPuttingThePairInPlaceLeavesOnePairAfterRestor
     const std::vector<Passo> passos = {
         {"keeping the old Lancamento", {Op::Link, nomes::kQualquer, kMorre}, false},
         {"moving the old Lancamento aside", {Op::Rename, R"(/Lancamento\.xml$)", kMorre}, true},
+        {"the old Lancamento aside, the new one not yet in", {Op::Rename, nomes::kNovoLancamento, kMorre}, true},
         {"between the two renames", {Op::Rename, nomes::kNovoPartida, kMorre}, false},
         {"between the two renames, no hard links", {Op::Rename, nomes::kNovoPartida, kMorre}, true},
         {"before the record goes", {Op::Unlink, R"(/\.par$)", kMorre}, false},
