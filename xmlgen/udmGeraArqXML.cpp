@@ -395,12 +395,9 @@ void TdmGeraArqXML::Gera_Arq()
         linhasPendentes_.clear();
         LeituraUnica leitura(cdsA.connection());
         try {
-            if (trava.state() == FolderLock::State::Failed) {
-                etapa_ = QStringLiteral("Gerando Lancamento.xml");
-                throw std::runtime_error(std::string("cannot lock the output folder: ") + std::strerror(trava.error()));
-            }
             // A pair a killed run left half in place goes back to one pair
-            // before anything else, whatever becomes of this run.
+            // before anything else, whatever becomes of this run. Also when
+            // no lock file can be made: then no run holds one either.
             etapa_ = kEtapaNoLugar;
             try {
                 XmlListWriter::restorePair(registro, {kLancamento, kPartida});
@@ -411,6 +408,8 @@ void TdmGeraArqXML::Gera_Arq()
             // A failure before the first pass's own step is that pass's,
             // not a step left over from an earlier run.
             etapa_ = QStringLiteral("Gerando Lancamento.xml");
+            if (trava.state() == FolderLock::State::Failed)
+                throw std::runtime_error(std::string("cannot lock the output folder: ") + std::strerror(trava.error()));
             // Leftovers of killed runs; never those of a run still going,
             // which would hold the lock.
             if (trava.state() == FolderLock::State::Held)
