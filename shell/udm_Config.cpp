@@ -3,6 +3,7 @@
 #include "platform/DbError.h"
 #include "platform/FbConnection.h"
 #include "shell/BaseDados.h"
+#include "shell/Funcoes.h"
 
 namespace {
 const char *const SqlEntidades =
@@ -54,16 +55,8 @@ const QString kLinhasOcupadas =
 
 // The code of an item of the entity list: everything before the first "-".
 // A code of five digits or more is read whole, so the run never falls on
-// another entity than the one chosen; the code column is an INTEGER, so a
-// larger number names no entity.
-std::optional<qint64> CodigoDoItem(const QString &item)
-{
-    bool ok = false;
-    const qint64 codigo = item.section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
-    if (!ok || codigo != qint32(codigo))
-        return std::nullopt;
-    return codigo;
-}
+// another entity than the one chosen.
+std::optional<qint64> CodigoDoItem(const QString &item) { return CodigoInteiro(item.section(QLatin1Char('-'), 0, 0)); }
 }
 
 Tdm_Config::Tdm_Config(plat::FbConnection &conexao, QObject *owner)
@@ -79,11 +72,10 @@ QString Tdm_Config::ACHA_GRUPO(const QString &TABELA, const QString &GRUPO)
     cdsA.close();
     // The code reaches the database only as a bound whole number: a code
     // that is not one cannot name a group.
-    bool ok = false;
-    const qint64 grupo = GRUPO.trimmed().toLongLong(&ok);
-    if (!ok)
+    const std::optional<qint64> grupo = CodigoInteiro(GRUPO);
+    if (!grupo)
         return QString();
-    cdsA.open(QStringLiteral("select EMPRESA from TABEMPREL WHERE GRUPO = ?"), {QVariant(grupo)});
+    cdsA.open(QStringLiteral("select EMPRESA from TABEMPREL WHERE GRUPO = ?"), {QVariant(*grupo)});
     for (; !cdsA.eof(); cdsA.next())
         acumulado += QStringLiteral(" , ") + cdsA.fieldByName(QStringLiteral("EMPRESA")).asString();
     if (acumulado.isEmpty())

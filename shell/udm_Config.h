@@ -54,9 +54,9 @@ public:
     ~Tdm_Config() override;
 
     // The entity codes of group GRUPO as "(3 , 1 , 7)", in the order the
-    // database returns them, or "" when the group has none. GRUPO must be a
-    // whole number (surrounding blanks allowed); anything else gives "" and
-    // reaches no database. TABELA is the caller's column prefix, unused.
+    // database returns them, or "" when the group has none. GRUPO is read
+    // by CodigoInteiro; anything it refuses gives "" and reaches no
+    // database. TABELA is the caller's column prefix, unused.
     // `cdsA` stays open on the group's rows.
     QString ACHA_GRUPO(const QString &TABELA, const QString &GRUPO);
 

@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstring>
-#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -57,21 +56,6 @@ private:
 };
 
 } // namespace
-
-std::optional<qint64> CodigoInteiro(const QString &texto)
-{
-    const QString t = texto.trimmed();
-    if (t.isEmpty() || t.size() > 18)
-        return std::nullopt;
-    for (const QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-    // entity and group codes are INTEGER columns: a larger number names none
-    const qint64 codigo = t.toLongLong();
-    if (codigo > std::numeric_limits<qint32>::max())
-        return std::nullopt;
-    return codigo;
-}
 
 QString FiltroDaEntidade(qint64 empresa)
 {

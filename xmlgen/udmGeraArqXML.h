@@ -178,9 +178,6 @@ private:
     QStringList linhasPendentes_;
 };
 
-// A code typed by the user as a whole number (blanks around it allowed)
-// that the database's integer columns can hold; empty when it is anything else.
-std::optional<qint64> CodigoInteiro(const QString &texto);
 // The two forms of the entity filter.
 QString FiltroDaEntidade(qint64 empresa);
 // "(" + prefixo + "EMPRESA=" + code, joined by " OR ", + ")"; empty for no codes.

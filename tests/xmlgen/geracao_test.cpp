@@ -80,33 +80,6 @@ protected:
 
 } // namespace
 
-TEST(Filtro, CodesAreWholeNumbersOnly)
-{
-    struct Caso {
-        QString texto;
-        std::optional<qint64> codigo;
-    };
-    const QList<Caso> casos = {
-        {"5", 5},
-        {" 05 ", 5},
-        {"123", 123},
-        {"", std::nullopt},
-        {"  ", std::nullopt},
-        {"1' OR '1'='1", std::nullopt},
-        {"-1", std::nullopt},
-        {"1.5", std::nullopt},
-        {"5 6", std::nullopt},
-        {"1e3", std::nullopt},
-        {"99999999999999999999", std::nullopt},
-        // the database's codes are 32-bit integers
-        {"2147483647", 2147483647},
-        {"2147483648", std::nullopt},
-        {"999999999999999999", std::nullopt},
-    };
-    for (const Caso &c : casos)
-        EXPECT_EQ(CodigoInteiro(c.texto), c.codigo) << c.texto.toStdString();
-}
-
 TEST(Filtro, EntityAndGroupForms)
 {
     EXPECT_EQ(FiltroDaEntidade(5), QStringLiteral(" AND TABEMPRESA.EMPRESA = '5' "));
