@@ -2,6 +2,7 @@
 
 #include "platform/DbError.h"
 #include "platform/FbConnection.h"
+#include "platform/TaskGuard.h"
 #include "shell/BaseDados.h"
 #include "shell/Funcoes.h"
 
@@ -106,13 +107,6 @@ void Tdm_Config::recusa(const QString &mensagem)
 
 bool Tdm_Config::validaPedido(const TPedidoSequencia &pedido)
 {
-    // The run writes in a transaction of its own: while the generation
-    // reads the month (in a transaction of its own on the same connection)
-    // it must not start, neither inside that transaction nor beside it.
-    if ((geracaoEmCurso_ && geracaoEmCurso_()) || cdsA.connection().inTransaction()) {
-        recusa(kEmGeracao);
-        return false;
-    }
     if (pedido.mes) {
         if (*pedido.mes < 1 || *pedido.mes > 12) {
             recusa(QStringLiteral("Informe o Mês!!!"));
@@ -158,6 +152,14 @@ bool Tdm_Config::validaPedido(const TPedidoSequencia &pedido)
 
 void Tdm_Config::AcertaSequencia(const TPedidoSequencia &pedido)
 {
+    // The run writes in a transaction of its own: not while a generation run
+    // reads the month in its snapshot on this connection, nor inside a
+    // transaction someone else opened on it.
+    const plat::TaskGuard vez(cdsA.connection());
+    if (!vez.held()) {
+        recusa(kEmGeracao);
+        return;
+    }
     try {
         if (!validaPedido(pedido))
             return;

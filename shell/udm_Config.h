@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 #include <exception>
-#include <functional>
 #include <optional>
 
 namespace plat {
@@ -68,15 +67,13 @@ public:
     // Who hears the renumbering's reports (none: nobody).
     void setObservador(TObservadorSequencia *observador) { observador_ = observador; }
     TObservadorSequencia *observador() const { return observador_; }
-    // What tells that a generation run is under way (start-up hands it in):
-    // the renumbering is refused meanwhile.
-    void setGeracaoEmCurso(std::function<bool()> emCurso) { geracaoEmCurso_ = std::move(emCurso); }
-
     // The renumbering of SEQ_QUILMAR for one month and one entity: the
     // checks, then every entry of the month, counting on from the highest
     // number of the previous month, in one transaction that waits at most
     // kEsperaLinhasSegundos for a line another session holds. All or
-    // nothing. Errors are reported, not thrown (ProgramEnd excepted).
+    // nothing. It holds the connection from start to end, and is refused
+    // while another task (a generation run) holds it or a transaction is
+    // open on it. Errors are reported, not thrown (ProgramEnd excepted).
     void AcertaSequencia(const TPedidoSequencia &pedido);
     static constexpr int kEsperaLinhasSegundos = 10;
 
@@ -93,5 +90,4 @@ private:
     void numeraLancamentos();
 
     TObservadorSequencia *observador_ = nullptr;
-    std::function<bool()> geracaoEmCurso_;
 };

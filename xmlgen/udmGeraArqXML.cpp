@@ -3,6 +3,7 @@
 #include "platform/FbConnection.h"
 #include "platform/MessageBox.h"
 #include "platform/Regional.h"
+#include "platform/TaskGuard.h"
 #include "shell/Funcoes.h"
 #include "shell/ProgramEnd.h"
 #include "xmlgen/FolderLock.h"
@@ -28,6 +29,9 @@ const QString kPartida = QStringLiteral("Partida.xml");
 // the run's connection from before the first query to the end of the run,
 // so that a renumbering another workstation commits meanwhile shows in
 // neither file or in both. It writes nothing, so it ends in a rollback.
+// The snapshot is always the run's own: inside a transaction already open
+// the run would read what that transaction has not committed (such as a
+// renumbering's new numbers); starting one then fails, and the run with it.
 class LeituraUnica {
 public:
     explicit LeituraUnica(plat::FbConnection &c) : conexao_(c) {}
@@ -41,8 +45,6 @@ public:
 
     void Inicia()
     {
-        if (conexao_.inTransaction())
-            return; // the reads go to the transaction already open
         plat::TransactionOptions o;
         o.isolation = plat::TransactionOptions::Isolation::Snapshot;
         o.readOnly = true;
@@ -283,6 +285,15 @@ void TdmGeraArqXML::Gera_Arq()
     // button can be pressed again meanwhile.
     if (emExecucao_)
         return;
+    // One task at a time on the connection: not while a renumbering writes
+    // on it, nor inside a transaction someone else opened on it.
+    const plat::TaskGuard vez(cdsA.connection());
+    if (!vez.held()) {
+        Aviso(QStringLiteral("O acerto da sequência do diário está em andamento. "
+                             "Aguarde o término para gerar os arquivos."));
+        erro = true;
+        return;
+    }
     struct Marca {
         bool &b;
         explicit Marca(bool &x) : b(x) { b = true; }

@@ -9,6 +9,7 @@
 #include "platform/FbScript.h"
 #include "platform/Fonts.h"
 #include "platform/Regional.h"
+#include "platform/TaskGuard.h"
 #include "shell/BaseDados.h"
 #include "shell/LocalizaEmpresa.h"
 #include "shell/UConfig.h"
@@ -204,13 +205,16 @@ TEST_F(Config, ChecksBeforeARunRefuseWithTheirMessages)
     EXPECT_EQ(Numeros(db.conn()).value(QStringLiteral("abril5")), QStringLiteral("77"));
     EXPECT_EQ(Numeros(db.conn()).value(QStringLiteral("abril4")), QStringLiteral("66"));
 
-    // Not while the generation reads the month, nor inside a transaction of
-    // another's on the same connection, which it leaves as it was.
+    // Not while another task (a generation run) holds the connection, nor
+    // inside a transaction of another's on it, which it leaves as it was.
     const QStringList emGeracao = {QStringLiteral("recusada: A geração dos arquivos XML está em andamento. Aguarde o "
                                                   "término para acertar a sequência.")};
-    cfg.setGeracaoEmCurso([] { return true; });
-    EXPECT_EQ(Acerta(Pedido(4, QStringLiteral("0005"))), emGeracao);
-    cfg.setGeracaoEmCurso({});
+    {
+        const plat::TaskGuard geracao(db.conn());
+        ASSERT_TRUE(geracao.held());
+        EXPECT_EQ(Acerta(Pedido(4, QStringLiteral("0005"))), emGeracao);
+    }
+    EXPECT_FALSE(db.conn().taskRunning());
     plat::TransactionOptions leitura;
     leitura.isolation = plat::TransactionOptions::Isolation::Snapshot;
     leitura.readOnly = true;
@@ -265,6 +269,7 @@ TEST_F(Config, RenumbersTheMonthCountingOnFromThePreviousMonth)
     EXPECT_EQ(relato.concluidas, 7);
     EXPECT_EQ(Numeros(db.conn()), esperado);
     EXPECT_FALSE(db.conn().inTransaction());
+    EXPECT_FALSE(db.conn().taskRunning());
     EXPECT_FALSE(cfg.qrAtualiza.prepared());
 
     // a request without month and entity renumbers those of the earlier
@@ -305,6 +310,7 @@ TEST_F(Config, ARunFailingHalfwayLeavesTheOldNumbersWhole)
     EXPECT_EQ(Numeros(db.conn()), antes);
     EXPECT_EQ(antes.value(QStringLiteral("l1")), QStringLiteral("10"));
     EXPECT_FALSE(db.conn().inTransaction());
+    EXPECT_FALSE(db.conn().taskRunning());
     EXPECT_FALSE(cfg.qrAtualiza.prepared());
 }
 
