@@ -183,7 +183,7 @@ void Tdm_Config::AcertaSequencia(const TPedidoSequencia &pedido)
     bool ocupadas = false;
     try {
         plat::TransactionOptions opcoes;
-        opcoes.lockTimeoutSeconds = kEsperaLinhasSegundos;
+        opcoes.lockTimeoutSeconds = esperaLinhasSegundos_;
         conexao.startTransaction(opcoes);
         numeraLancamentos();
         conexao.commit();

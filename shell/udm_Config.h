@@ -70,12 +70,17 @@ public:
     // The renumbering of SEQ_QUILMAR for one month and one entity: the
     // checks, then every entry of the month, counting on from the highest
     // number of the previous month, in one transaction that waits at most
-    // kEsperaLinhasSegundos for a line another session holds. All or
+    // esperaLinhasSegundos() for a line another session holds. All or
     // nothing. It holds the connection from start to end, and is refused
     // while another task (a generation run) holds it or a transaction is
     // open on it. Errors are reported, not thrown (ProgramEnd excepted).
     void AcertaSequencia(const TPedidoSequencia &pedido);
-    static constexpr int kEsperaLinhasSegundos = 10;
+
+    // How long the renumbering waits for a line another session holds
+    // before it gives up: at most that many seconds (0: it does not wait).
+    void setEsperaLinhasSegundos(int segundos) { esperaLinhasSegundos_ = qMax(0, segundos); }
+    int esperaLinhasSegundos() const { return esperaLinhasSegundos_; }
+    static constexpr int kEsperaLinhasPadrao = 10;
 
     // Free SQL: open(sql, values), read.
     plat::FbDataset cdsA;
@@ -90,4 +95,5 @@ private:
     void numeraLancamentos();
 
     TObservadorSequencia *observador_ = nullptr;
+    int esperaLinhasSegundos_ = kEsperaLinhasPadrao;
 };

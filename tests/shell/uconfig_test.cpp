@@ -343,22 +343,21 @@ TEST_F(Config, TheWindowAsksWhatTheUserChoseAndShowsTheReports)
     EXPECT_EQ(rec.messages[0].text, QStringLiteral("Informe o Mês!!!"));
     EXPECT_EQ(rec.messages[0].caption, QGuiApplication::applicationDisplayName());
     EXPECT_EQ(rec.messages[0].icon, plat::MsgIcon::None);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(t.ComboMes->isEnabled());
 
     t.ComboMes->setCurrentIndex(2);
     t.ComboEmpresaSeqDiario->setCurrentIndex(Item(t.ComboEmpresaSeqDiario, QStringLiteral("0001-")));
     EXPECT_EQ(w.Pedido().mes, std::optional<int>(3));
     EXPECT_EQ(w.Pedido().entidade, std::optional<QString>(QStringLiteral("0001-PREFEITURA MUNICIPAL")));
-    // the bar as it stands when the final message shows
-    QList<std::pair<int, int>> barra;
+    // the bar moves under the wait cursor; the final message shows over
+    // the full bar, without it
     rec.messages.clear();
-    plat::setMessageSink([&](const plat::Message &m) {
-        rec.messages << m;
-        barra.append({t.ProgTotal->maximum(), t.ProgTotal->value()});
-    });
+    std::optional<VistaDaSequencia> vista(std::in_place, t.ProgTotal);
     t.BtnOkDiario->click();
-    EXPECT_EQ(rec.texts(), QStringList{kSucesso});
-    EXPECT_EQ(barra, (QList<std::pair<int, int>>{{2, 2}}));
+    EXPECT_EQ(vista->textos(), QStringList{kSucesso});
+    EXPECT_EQ(vista->eventos, (QStringList{"barra 1/2 espera", "barra 2/2 espera", "mensagem", "barra 0/1"}));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(t.ProgTotal->value(), 0);
     // the selectors stay disabled: a disabled one asks for the earlier
     // run's value, whatever it shows
@@ -371,15 +370,15 @@ TEST_F(Config, TheWindowAsksWhatTheUserChoseAndShowsTheReports)
     // an error reaches the exception handler; the bar shows how far the run
     // got and the selectors stay disabled
     db.run(QStringLiteral("ALTER TABLE CONDIA_TCE ADD CONSTRAINT CK_SEM_DOIS CHECK (SEQ_QUILMAR <> 2);\n"));
-    rec.messages.clear();
-    barra.clear();
+    vista.emplace(t.ProgTotal);
     t.BtnOkDiario->click();
-    ASSERT_EQ(rec.messages.size(), 1);
-    EXPECT_NE(rec.messages[0].text, kSucesso);
-    EXPECT_TRUE(rec.messages[0].text.contains(QStringLiteral("CK_SEM_DOIS"))) << rec.messages[0].text.toStdString();
-    EXPECT_EQ(barra, (QList<std::pair<int, int>>{{2, 1}}));
+    ASSERT_EQ(vista->mensagens.size(), 1);
+    EXPECT_TRUE(vista->mensagens[0].text.contains(QStringLiteral("CK_SEM_DOIS")))
+        << vista->mensagens[0].text.toStdString();
+    EXPECT_EQ(vista->eventos.mid(vista->eventos.size() - 2), (QStringList{"barra 1/2 espera", "mensagem"}));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(t.ComboMes->isEnabled());
-    plat::setMessageSink({});
+    vista.reset();
     EXPECT_EQ(Numeros(db.conn()).value(QStringLiteral("x")), QStringLiteral("1"));
 }
 
