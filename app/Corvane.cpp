@@ -17,10 +17,10 @@ bool IniciaAplicacao(QObject *owner, TModulos &modulos)
     dm->DataModuleCreate();
     DMImg = new TDMImg(owner);
     modulos.dmGeraArqXML = new TdmGeraArqXML(dm->Conexao, &dm->qrCliente, owner);
+    // both tasks work on the accounting connection and take turns on it
+    // (plat::TaskGuard): no renumbering while a generation run reads it,
+    // no run while a renumbering writes
     modulos.dm_Config = new Tdm_Config(dm->Conexao, owner);
-    // both tasks work on the accounting connection: no renumbering while
-    // a generation run reads it
-    modulos.dm_Config->setGeracaoEmCurso([g = modulos.dmGeraArqXML] { return g->EmExecucao(); });
     bool passou = false;
     try {
         passou = dm->VerificaVersaoBanco(true);

@@ -17,6 +17,7 @@ class IUtil;
 
 namespace plat {
 class FbClient;
+class TaskGuard;
 
 // True when `database` names a file the embedded engine opens in-process:
 // no "host:", "host/port:", "[ipv6]:", a \\host\ share nor "protocol://" in
@@ -109,6 +110,8 @@ public:
     void commit();
     void rollback() noexcept;
     bool inTransaction() const { return explicitTra_ != nullptr; }
+    // True while a task holds the connection (TaskGuard).
+    bool taskRunning() const { return taskRunning_; }
 
     // For the dataset: the attachment, the client and a transaction to run in.
     Firebird::IAttachment *attachment() const { return att_; }
@@ -137,5 +140,7 @@ private:
     Firebird::IAttachment *att_ = nullptr;
     Firebird::ITransaction *explicitTra_ = nullptr;
     std::optional<DbError> lost_;
+    bool taskRunning_ = false;
+    friend class TaskGuard;
 };
 }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -196,6 +197,22 @@ QString FormataCodigo(const QString &texto, int n)
     QString s;
     AcrescentaCodigo(s, texto, n);
     return s;
+}
+
+std::optional<qint64> CodigoInteiro(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    qint64 codigo = 0;
+    for (const QChar c : t) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        codigo = codigo * 10 + (c.unicode() - u'0');
+        if (codigo > std::numeric_limits<qint32>::max())
+            return std::nullopt;
+    }
+    return codigo;
 }
 
 QString ZeroEsquerda(const QString &texto, int n)

@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 // Text cleaning, fixed-width filling, date and value formatting used by the
 // court files; every character they produce counts. (The browse and edit
@@ -26,6 +27,12 @@ QString FormataData(const QDate &data);
 QString FormataCodigo(const QString &texto, int n);
 // FormataCodigo(texto, n) appended to `saida`.
 void AcrescentaCodigo(QString &saida, const QString &texto, int n);
+// An entity or group code, typed by the user or read off the entity list:
+// ASCII digits only, blanks around them and zeros in front allowed, and a
+// value that the database's INTEGER code columns can hold (0 to
+// 2147483647). Empty for anything else, which names no entity or group and
+// never reaches the database.
+std::optional<qint64> CodigoInteiro(const QString &texto);
 // Zeros in front until n characters; never shortened.
 QString ZeroEsquerda(const QString &texto, int n);
 // Lines of a text file (LF or CR LF end a line; text after the last break

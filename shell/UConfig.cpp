@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -281,10 +282,30 @@ void TFrmConfig::BtnOkDiarioClick()
 {
     mesHabilitado_ = ComboMes->isEnabled();
     entidadeHabilitada_ = ComboEmpresaSeqDiario->isEnabled();
+    // The window does not answer while the run goes on, which may include
+    // waiting for a line another workstation holds: the wait cursor says so
+    // until the run's message, or its end however it ends.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    cursorDeEspera_ = true;
+    const auto restaura = qScopeGuard([this] { RestauraCursor(); });
     modulo_.AcertaSequencia(Pedido());
 }
 
-void TFrmConfig::SequenciaRecusada(const QString &mensagem) { Mensagem(mensagem); }
+void TFrmConfig::RestauraCursor()
+{
+    if (!cursorDeEspera_)
+        return;
+    cursorDeEspera_ = false;
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void TFrmConfig::Avisa(const QString &mensagem)
+{
+    RestauraCursor();
+    Mensagem(mensagem);
+}
+
+void TFrmConfig::SequenciaRecusada(const QString &mensagem) { Avisa(mensagem); }
 
 void TFrmConfig::SequenciaAceita()
 {
@@ -304,13 +325,14 @@ void TFrmConfig::ParteConcluida() { ProgTotal->IncPartsByOne(); }
 
 void TFrmConfig::FimSequencia()
 {
-    Mensagem(QStringLiteral("Acerto de Sequencial do Lançamento efetuado com sucesso!!!"));
+    Avisa(QStringLiteral("Acerto de Sequencial do Lançamento efetuado com sucesso!!!"));
     ProgTotal->setTotalParts(0);
 }
 
 void TFrmConfig::ErroSequencia(std::exception_ptr erro)
 {
     // the bar shows how far the run got before it was undone
+    RestauraCursor();
     TrataExcecao(erro);
 }
 
@@ -321,7 +343,7 @@ void TFrmConfig::LinhasOcupadas(const QString &mensagem)
     ProgTotal->setTotalParts(0);
     ComboMes->setEnabled(mesHabilitado_);
     ComboEmpresaSeqDiario->setEnabled(entidadeHabilitada_);
-    Mensagem(mensagem);
+    Avisa(mensagem);
 }
 
 void TFrmConfig::BtnCancelDiarioClick() { close(); }

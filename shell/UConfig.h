@@ -79,6 +79,9 @@ private:
     void FimSequencia() override;
     void ErroSequencia(std::exception_ptr erro) override;
     void LinhasOcupadas(const QString &mensagem) override;
+    // The wait cursor of a run goes before any message of the run.
+    void RestauraCursor();
+    void Avisa(const QString &mensagem);
 
     QTabWidget *PageControl;
     QWidget *TabSeqDiario;
@@ -106,6 +109,8 @@ private:
     // that gives up on held lines leaves the window as it found it.
     bool mesHabilitado_ = true;
     bool entidadeHabilitada_ = true;
+    // Set while the run under way shows the wait cursor.
+    bool cursorDeEspera_ = false;
     Tdm_Config &modulo_;
 };
 

@@ -2,7 +2,9 @@
 
 #include "platform/DbError.h"
 #include "platform/FbConnection.h"
+#include "platform/TaskGuard.h"
 #include "shell/BaseDados.h"
+#include "shell/Funcoes.h"
 
 namespace {
 const char *const SqlEntidades =
@@ -54,16 +56,8 @@ const QString kLinhasOcupadas =
 
 // The code of an item of the entity list: everything before the first "-".
 // A code of five digits or more is read whole, so the run never falls on
-// another entity than the one chosen; the code column is an INTEGER, so a
-// larger number names no entity.
-std::optional<qint64> CodigoDoItem(const QString &item)
-{
-    bool ok = false;
-    const qint64 codigo = item.section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
-    if (!ok || codigo != qint32(codigo))
-        return std::nullopt;
-    return codigo;
-}
+// another entity than the one chosen.
+std::optional<qint64> CodigoDoItem(const QString &item) { return CodigoInteiro(item.section(QLatin1Char('-'), 0, 0)); }
 }
 
 Tdm_Config::Tdm_Config(plat::FbConnection &conexao, QObject *owner)
@@ -79,11 +73,10 @@ QString Tdm_Config::ACHA_GRUPO(const QString &TABELA, const QString &GRUPO)
     cdsA.close();
     // The code reaches the database only as a bound whole number: a code
     // that is not one cannot name a group.
-    bool ok = false;
-    const qint64 grupo = GRUPO.trimmed().toLongLong(&ok);
-    if (!ok)
+    const std::optional<qint64> grupo = CodigoInteiro(GRUPO);
+    if (!grupo)
         return QString();
-    cdsA.open(QStringLiteral("select EMPRESA from TABEMPREL WHERE GRUPO = ?"), {QVariant(grupo)});
+    cdsA.open(QStringLiteral("select EMPRESA from TABEMPREL WHERE GRUPO = ?"), {QVariant(*grupo)});
     for (; !cdsA.eof(); cdsA.next())
         acumulado += QStringLiteral(" , ") + cdsA.fieldByName(QStringLiteral("EMPRESA")).asString();
     if (acumulado.isEmpty())
@@ -114,13 +107,6 @@ void Tdm_Config::recusa(const QString &mensagem)
 
 bool Tdm_Config::validaPedido(const TPedidoSequencia &pedido)
 {
-    // The run writes in a transaction of its own: while the generation
-    // reads the month (in a transaction of its own on the same connection)
-    // it must not start, neither inside that transaction nor beside it.
-    if ((geracaoEmCurso_ && geracaoEmCurso_()) || cdsA.connection().inTransaction()) {
-        recusa(kEmGeracao);
-        return false;
-    }
     if (pedido.mes) {
         if (*pedido.mes < 1 || *pedido.mes > 12) {
             recusa(QStringLiteral("Informe o Mês!!!"));
@@ -166,6 +152,14 @@ bool Tdm_Config::validaPedido(const TPedidoSequencia &pedido)
 
 void Tdm_Config::AcertaSequencia(const TPedidoSequencia &pedido)
 {
+    // The run writes in a transaction of its own: not while a generation run
+    // reads the month in its snapshot on this connection, nor inside a
+    // transaction someone else opened on it.
+    const plat::TaskGuard vez(cdsA.connection());
+    if (!vez.held()) {
+        recusa(kEmGeracao);
+        return;
+    }
     try {
         if (!validaPedido(pedido))
             return;
@@ -189,7 +183,7 @@ void Tdm_Config::AcertaSequencia(const TPedidoSequencia &pedido)
     bool ocupadas = false;
     try {
         plat::TransactionOptions opcoes;
-        opcoes.lockTimeoutSeconds = kEsperaLinhasSegundos;
+        opcoes.lockTimeoutSeconds = esperaLinhasSegundos_;
         conexao.startTransaction(opcoes);
         numeraLancamentos();
         conexao.commit();

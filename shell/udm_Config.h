@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 #include <exception>
-#include <functional>
 #include <optional>
 
 namespace plat {
@@ -54,9 +53,9 @@ public:
     ~Tdm_Config() override;
 
     // The entity codes of group GRUPO as "(3 , 1 , 7)", in the order the
-    // database returns them, or "" when the group has none. GRUPO must be a
-    // whole number (surrounding blanks allowed); anything else gives "" and
-    // reaches no database. TABELA is the caller's column prefix, unused.
+    // database returns them, or "" when the group has none. GRUPO is read
+    // by CodigoInteiro; anything it refuses gives "" and reaches no
+    // database. TABELA is the caller's column prefix, unused.
     // `cdsA` stays open on the group's rows.
     QString ACHA_GRUPO(const QString &TABELA, const QString &GRUPO);
 
@@ -68,17 +67,20 @@ public:
     // Who hears the renumbering's reports (none: nobody).
     void setObservador(TObservadorSequencia *observador) { observador_ = observador; }
     TObservadorSequencia *observador() const { return observador_; }
-    // What tells that a generation run is under way (start-up hands it in):
-    // the renumbering is refused meanwhile.
-    void setGeracaoEmCurso(std::function<bool()> emCurso) { geracaoEmCurso_ = std::move(emCurso); }
-
     // The renumbering of SEQ_QUILMAR for one month and one entity: the
     // checks, then every entry of the month, counting on from the highest
     // number of the previous month, in one transaction that waits at most
-    // kEsperaLinhasSegundos for a line another session holds. All or
-    // nothing. Errors are reported, not thrown (ProgramEnd excepted).
+    // esperaLinhasSegundos() for a line another session holds. All or
+    // nothing. It holds the connection from start to end, and is refused
+    // while another task (a generation run) holds it or a transaction is
+    // open on it. Errors are reported, not thrown (ProgramEnd excepted).
     void AcertaSequencia(const TPedidoSequencia &pedido);
-    static constexpr int kEsperaLinhasSegundos = 10;
+
+    // How long the renumbering waits for a line another session holds
+    // before it gives up: at most that many seconds (0: it does not wait).
+    void setEsperaLinhasSegundos(int segundos) { esperaLinhasSegundos_ = qMax(0, segundos); }
+    int esperaLinhasSegundos() const { return esperaLinhasSegundos_; }
+    static constexpr int kEsperaLinhasPadrao = 10;
 
     // Free SQL: open(sql, values), read.
     plat::FbDataset cdsA;
@@ -93,5 +95,5 @@ private:
     void numeraLancamentos();
 
     TObservadorSequencia *observador_ = nullptr;
-    std::function<bool()> geracaoEmCurso_;
+    int esperaLinhasSegundos_ = kEsperaLinhasPadrao;
 };

@@ -3,6 +3,7 @@
 #include "platform/FbConnection.h"
 #include "platform/MessageBox.h"
 #include "platform/Regional.h"
+#include "platform/TaskGuard.h"
 #include "shell/Funcoes.h"
 #include "shell/ProgramEnd.h"
 #include "xmlgen/FolderLock.h"
@@ -16,7 +17,6 @@
 #include <QFileInfo>
 #include <cstring>
 #include <fcntl.h>
-#include <limits>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,6 +90,9 @@ void AvisaParSeparado(const QString &pasta, const SplitPairError &e, bool nestaG
 // the run's connection from before the first query to the end of the run,
 // so that a renumbering another workstation commits meanwhile shows in
 // neither file or in both. It writes nothing, so it ends in a rollback.
+// The snapshot is always the run's own: inside a transaction already open
+// the run would read what that transaction has not committed (such as a
+// renumbering's new numbers); starting one then fails, and the run with it.
 class LeituraUnica {
 public:
     explicit LeituraUnica(plat::FbConnection &c) : conexao_(c) {}
@@ -103,8 +106,6 @@ public:
 
     void Inicia()
     {
-        if (conexao_.inTransaction())
-            return; // the reads go to the transaction already open
         plat::TransactionOptions o;
         o.isolation = plat::TransactionOptions::Isolation::Snapshot;
         o.readOnly = true;
@@ -118,21 +119,6 @@ private:
 };
 
 } // namespace
-
-std::optional<qint64> CodigoInteiro(const QString &texto)
-{
-    const QString t = texto.trimmed();
-    if (t.isEmpty() || t.size() > 18)
-        return std::nullopt;
-    for (const QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-    // entity and group codes are INTEGER columns: a larger number names none
-    const qint64 codigo = t.toLongLong();
-    if (codigo > std::numeric_limits<qint32>::max())
-        return std::nullopt;
-    return codigo;
-}
 
 QString FiltroDaEntidade(qint64 empresa)
 {
@@ -365,6 +351,15 @@ void TdmGeraArqXML::Gera_Arq()
     // button can be pressed again meanwhile.
     if (emExecucao_)
         return;
+    // One task at a time on the connection: not while a renumbering writes
+    // on it, nor inside a transaction someone else opened on it.
+    const plat::TaskGuard vez(cdsA.connection());
+    if (!vez.held()) {
+        Aviso(QStringLiteral("O acerto da sequência do diário está em andamento. "
+                             "Aguarde o término para gerar os arquivos."));
+        erro = true;
+        return;
+    }
     struct Marca {
         bool &b;
         explicit Marca(bool &x) : b(x) { b = true; }

@@ -125,7 +125,10 @@ public:
     // Status row of a file. `conteudo`, when given, is the file whose lines
     // and size the row shows while the file is not yet at its path.
     void ESCREVE_ESTATUS_XML(const QString &ARQ, EstadoArquivo CONDICAO, const QString &conteudo = {});
-    // The run: both writers, then the end or the error.
+    // The run: both writers, then the end or the error. It holds the
+    // connection from start to end (plat::TaskGuard): while a renumbering
+    // holds it, or a transaction is open on it, the run is refused with a
+    // message and nothing is written.
     void Gera_Arq();
     void Gera_Lancamento();
     // Written in udmGeraArqXML_Partida.cpp.
@@ -199,9 +202,6 @@ private:
     QList<LinhaPendente> linhasPendentes_;
 };
 
-// A code typed by the user as a whole number (blanks around it allowed)
-// that the database's integer columns can hold; empty when it is anything else.
-std::optional<qint64> CodigoInteiro(const QString &texto);
 // The two forms of the entity filter.
 QString FiltroDaEntidade(qint64 empresa);
 // "(" + prefixo + "EMPRESA=" + code, joined by " OR ", + ")"; empty for no codes.

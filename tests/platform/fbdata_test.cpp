@@ -7,6 +7,7 @@
 #include "platform/FbStatement.h"
 #include "platform/FbStatus.h"
 #include "platform/Regional.h"
+#include "platform/TaskGuard.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -229,6 +230,28 @@ TEST_F(FbData, TransactionOptionsIsolateWaitAndRefuseWrites)
     EXPECT_LT(t.elapsed(), 10000);
     conn.rollback();
     other.rollback();
+}
+
+TEST_F(FbData, OneTaskAtATimeOnAConnectionAndNoneInsideAnOpenTransaction)
+{
+    {
+        const TaskGuard primeira(conn);
+        ASSERT_TRUE(primeira.held());
+        {
+            const TaskGuard segunda(conn);
+            EXPECT_FALSE(segunda.held());
+        }
+        // the refused one gave back nothing it did not hold
+        EXPECT_TRUE(conn.taskRunning());
+        FbConnection other;
+        EXPECT_TRUE(TaskGuard(other).held());
+    }
+    EXPECT_FALSE(conn.taskRunning());
+
+    conn.startTransaction();
+    EXPECT_FALSE(TaskGuard(conn).held());
+    conn.rollback();
+    EXPECT_TRUE(TaskGuard(conn).held());
 }
 
 TEST_F(FbData, PreparedStatementRunsManyTimesInItsTransactionAndTellsAHeldRow)

@@ -1,20 +1,23 @@
 #pragma once
 // The renumbering while another session holds a line of the month: the run
-// gives up after its wait with a message, nothing changes and the window is
-// ready for another try, which renumbers once the line is free. Shared by
-// the embedded-engine test and the one through a server.
+// waits as long as it is set to, with the wait cursor over the program, then
+// gives up with a message, nothing changes and the window is ready for
+// another try, which renumbers once the line is free. Shared by the
+// embedded-engine test and the one through a server.
 #include "platform/FbConnection.h"
 #include "platform/FbDataset.h"
+#include "platform/MessageBox.h"
 #include "shell/UConfig.h"
 #include "shell/udm_Config.h"
 #include "support/JournalLine.h"
-#include "support/MessageRecorder.h"
 #include "support/Telas.h"
 
+#include <QCursor>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
+#include <optional>
 
 inline QStringList NumerosDeMarco(plat::FbConnection &c)
 {
@@ -25,6 +28,37 @@ inline QStringList NumerosDeMarco(plat::FbConnection &c)
         l << ds.field(0).asString() + QLatin1Char('=') + ds.field(1).asString();
     return l;
 }
+
+// What the program shows as a renumbering goes: "barra <value>/<maximum>"
+// when the bar moves, "mensagem" when a message shows, each followed by
+// " espera" under the wait cursor.
+struct VistaDaSequencia {
+    explicit VistaDaSequencia(QProgressBar *barra)
+    {
+        QObject::connect(barra, &QProgressBar::valueChanged, barra, [this, barra] {
+            Anota(QStringLiteral("barra %1/%2").arg(barra->value()).arg(barra->maximum()));
+        });
+        plat::setMessageSink([this](const plat::Message &m) {
+            mensagens << m;
+            Anota(QStringLiteral("mensagem"));
+        });
+    }
+    ~VistaDaSequencia() { plat::setMessageSink({}); }
+    void Anota(const QString &o)
+    {
+        const QCursor *c = QGuiApplication::overrideCursor();
+        eventos << (c && c->shape() == Qt::WaitCursor ? o + QStringLiteral(" espera") : o);
+    }
+    QStringList textos() const
+    {
+        QStringList l;
+        for (const plat::Message &m : mensagens)
+            l << m.text;
+        return l;
+    }
+    QStringList eventos;
+    QList<plat::Message> mensagens;
+};
 
 // `conexao` is the program's attachment, `outra` a second one to the same
 // database (both connected, no transaction open).
@@ -48,6 +82,10 @@ inline void SequenciaComLinhaPresa(plat::FbConnection &conexao, plat::FbConnecti
     const QStringList antes = NumerosDeMarco(conexao);
 
     Tdm_Config cfg(conexao);
+    EXPECT_EQ(cfg.esperaLinhasSegundos(), 10);
+    // short, so that the test does not wait the default's 10 s
+    const int espera = 2;
+    cfg.setEsperaLinhasSegundos(espera);
     TFrmConfig w(cfg);
     const TelaConfig t(&w);
     w.show();
@@ -58,15 +96,24 @@ inline void SequenciaComLinhaPresa(plat::FbConnection &conexao, plat::FbConnecti
     outra.startTransaction();
     outra.execute(QStringLiteral("UPDATE CONDIA_TCE SET HISTOTCE = 'em uso' WHERE DISCRI = 'l2'"));
 
-    MessageRecorder rec;
+    std::optional<VistaDaSequencia> vista;
+    vista.emplace(t.ProgTotal);
     QElapsedTimer relogio;
     relogio.start();
     t.BtnOkDiario->click();
-    EXPECT_LT(relogio.elapsed(), 60000);
-    EXPECT_EQ(rec.texts(),
+    // The wait set, and not the default's: the engine counts it in whole
+    // seconds from the tick it began in, so it ends in its last second.
+    const qint64 levou = relogio.elapsed();
+    EXPECT_GT(levou, (espera - 1) * 1000);
+    EXPECT_LT(levou, (espera + 3) * 1000);
+    EXPECT_EQ(vista->textos(),
               QStringList{QStringLiteral("Outro usuário está alterando os lançamentos deste mês. "
                                          "Tente novamente mais tarde.")});
-    EXPECT_EQ(rec.messages.value(0).caption, QGuiApplication::applicationDisplayName());
+    EXPECT_EQ(vista->mensagens.value(0).caption, QGuiApplication::applicationDisplayName());
+    // the first entry written, then the wait for the second, the bar
+    // emptied and the message, which shows without the wait cursor
+    EXPECT_EQ(vista->eventos, (QStringList{"barra 1/3 espera", "barra 0/1 espera", "mensagem"}));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(conexao.inTransaction());
     EXPECT_TRUE(t.ComboMes->isEnabled());
     EXPECT_TRUE(t.ComboEmpresaSeqDiario->isEnabled());
@@ -75,9 +122,10 @@ inline void SequenciaComLinhaPresa(plat::FbConnection &conexao, plat::FbConnecti
     EXPECT_EQ(NumerosDeMarco(conexao), antes);
 
     // the line is free: a second try renumbers
-    rec.messages.clear();
+    vista.emplace(t.ProgTotal);
     t.BtnOkDiario->click();
-    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Acerto de Sequencial do Lançamento efetuado com sucesso!!!")});
+    EXPECT_EQ(vista->textos(),
+              QStringList{QStringLiteral("Acerto de Sequencial do Lançamento efetuado com sucesso!!!")});
     EXPECT_EQ(NumerosDeMarco(conexao),
               (QStringList{QStringLiteral("l1=1"), QStringLiteral("l2=2"), QStringLiteral("l3=3")}));
 }

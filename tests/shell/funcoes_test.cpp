@@ -31,6 +31,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace funcoes_teste {
@@ -160,6 +161,40 @@ TEST_F(Funcoes, FormataCodigoEZeroEsquerda)
     EXPECT_EQ(ZeroEsquerda(QStringLiteral("12"), 4), QStringLiteral("0012"));
     EXPECT_EQ(ZeroEsquerda(QStringLiteral("12345"), 3), QStringLiteral("12345"));
     EXPECT_EQ(ZeroEsquerda(QStringLiteral(" a"), 3), QStringLiteral("0 a"));
+}
+
+// The one rule for an entity or group code, typed in the generation window
+// or read off the renumbering's entity list: digits, padded or not, that an
+// INTEGER column can hold.
+TEST(CodigoInteiro, DigitsWithinTheIntegerRangeOnly)
+{
+    const struct {
+        QString texto;
+        std::optional<qint64> codigo;
+    } casos[] = {
+        {QStringLiteral("5"), 5},
+        {QStringLiteral(" 05 "), 5},
+        {QStringLiteral("0007"), 7}, // as the entity list shows it
+        {QStringLiteral("\t12\n"), 12},
+        {QStringLiteral("0"), 0},
+        {QStringLiteral("0000000000000000000002147483647"), 2147483647}, // padding of any length
+        {QStringLiteral("2147483647"), 2147483647},
+        {QStringLiteral("2147483648"), std::nullopt},
+        {QStringLiteral("999999999999999999"), std::nullopt},
+        {QStringLiteral("99999999999999999999999"), std::nullopt},
+        {QString(), std::nullopt},
+        {QStringLiteral("  "), std::nullopt},
+        {QStringLiteral("-1"), std::nullopt},
+        {QStringLiteral("+5"), std::nullopt},
+        {QStringLiteral("1.5"), std::nullopt},
+        {QStringLiteral("5 6"), std::nullopt},
+        {QStringLiteral("1e3"), std::nullopt},
+        {QStringLiteral("0x10"), std::nullopt},
+        {QStringLiteral("1' OR '1'='1"), std::nullopt},
+        {QStringLiteral("\u0665"), std::nullopt}, // a digit, but not an ASCII one
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(CodigoInteiro(c.texto), c.codigo) << c.texto.toStdString();
 }
 
 TEST_F(Funcoes, Preenchimentos)

@@ -9,6 +9,7 @@
 #include "platform/FbScript.h"
 #include "platform/Fonts.h"
 #include "platform/Regional.h"
+#include "platform/TaskGuard.h"
 #include "shell/BaseDados.h"
 #include "shell/LocalizaEmpresa.h"
 #include "shell/UConfig.h"
@@ -204,13 +205,16 @@ TEST_F(Config, ChecksBeforeARunRefuseWithTheirMessages)
     EXPECT_EQ(Numeros(db.conn()).value(QStringLiteral("abril5")), QStringLiteral("77"));
     EXPECT_EQ(Numeros(db.conn()).value(QStringLiteral("abril4")), QStringLiteral("66"));
 
-    // Not while the generation reads the month, nor inside a transaction of
-    // another's on the same connection, which it leaves as it was.
+    // Not while another task (a generation run) holds the connection, nor
+    // inside a transaction of another's on it, which it leaves as it was.
     const QStringList emGeracao = {QStringLiteral("recusada: A geração dos arquivos XML está em andamento. Aguarde o "
                                                   "término para acertar a sequência.")};
-    cfg.setGeracaoEmCurso([] { return true; });
-    EXPECT_EQ(Acerta(Pedido(4, QStringLiteral("0005"))), emGeracao);
-    cfg.setGeracaoEmCurso({});
+    {
+        const plat::TaskGuard geracao(db.conn());
+        ASSERT_TRUE(geracao.held());
+        EXPECT_EQ(Acerta(Pedido(4, QStringLiteral("0005"))), emGeracao);
+    }
+    EXPECT_FALSE(db.conn().taskRunning());
     plat::TransactionOptions leitura;
     leitura.isolation = plat::TransactionOptions::Isolation::Snapshot;
     leitura.readOnly = true;
@@ -265,6 +269,7 @@ TEST_F(Config, RenumbersTheMonthCountingOnFromThePreviousMonth)
     EXPECT_EQ(relato.concluidas, 7);
     EXPECT_EQ(Numeros(db.conn()), esperado);
     EXPECT_FALSE(db.conn().inTransaction());
+    EXPECT_FALSE(db.conn().taskRunning());
     EXPECT_FALSE(cfg.qrAtualiza.prepared());
 
     // a request without month and entity renumbers those of the earlier
@@ -305,6 +310,7 @@ TEST_F(Config, ARunFailingHalfwayLeavesTheOldNumbersWhole)
     EXPECT_EQ(Numeros(db.conn()), antes);
     EXPECT_EQ(antes.value(QStringLiteral("l1")), QStringLiteral("10"));
     EXPECT_FALSE(db.conn().inTransaction());
+    EXPECT_FALSE(db.conn().taskRunning());
     EXPECT_FALSE(cfg.qrAtualiza.prepared());
 }
 
@@ -337,22 +343,21 @@ TEST_F(Config, TheWindowAsksWhatTheUserChoseAndShowsTheReports)
     EXPECT_EQ(rec.messages[0].text, QStringLiteral("Informe o Mês!!!"));
     EXPECT_EQ(rec.messages[0].caption, QGuiApplication::applicationDisplayName());
     EXPECT_EQ(rec.messages[0].icon, plat::MsgIcon::None);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(t.ComboMes->isEnabled());
 
     t.ComboMes->setCurrentIndex(2);
     t.ComboEmpresaSeqDiario->setCurrentIndex(Item(t.ComboEmpresaSeqDiario, QStringLiteral("0001-")));
     EXPECT_EQ(w.Pedido().mes, std::optional<int>(3));
     EXPECT_EQ(w.Pedido().entidade, std::optional<QString>(QStringLiteral("0001-PREFEITURA MUNICIPAL")));
-    // the bar as it stands when the final message shows
-    QList<std::pair<int, int>> barra;
+    // the bar moves under the wait cursor; the final message shows over
+    // the full bar, without it
     rec.messages.clear();
-    plat::setMessageSink([&](const plat::Message &m) {
-        rec.messages << m;
-        barra.append({t.ProgTotal->maximum(), t.ProgTotal->value()});
-    });
+    std::optional<VistaDaSequencia> vista(std::in_place, t.ProgTotal);
     t.BtnOkDiario->click();
-    EXPECT_EQ(rec.texts(), QStringList{kSucesso});
-    EXPECT_EQ(barra, (QList<std::pair<int, int>>{{2, 2}}));
+    EXPECT_EQ(vista->textos(), QStringList{kSucesso});
+    EXPECT_EQ(vista->eventos, (QStringList{"barra 1/2 espera", "barra 2/2 espera", "mensagem", "barra 0/1"}));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(t.ProgTotal->value(), 0);
     // the selectors stay disabled: a disabled one asks for the earlier
     // run's value, whatever it shows
@@ -365,15 +370,15 @@ TEST_F(Config, TheWindowAsksWhatTheUserChoseAndShowsTheReports)
     // an error reaches the exception handler; the bar shows how far the run
     // got and the selectors stay disabled
     db.run(QStringLiteral("ALTER TABLE CONDIA_TCE ADD CONSTRAINT CK_SEM_DOIS CHECK (SEQ_QUILMAR <> 2);\n"));
-    rec.messages.clear();
-    barra.clear();
+    vista.emplace(t.ProgTotal);
     t.BtnOkDiario->click();
-    ASSERT_EQ(rec.messages.size(), 1);
-    EXPECT_NE(rec.messages[0].text, kSucesso);
-    EXPECT_TRUE(rec.messages[0].text.contains(QStringLiteral("CK_SEM_DOIS"))) << rec.messages[0].text.toStdString();
-    EXPECT_EQ(barra, (QList<std::pair<int, int>>{{2, 1}}));
+    ASSERT_EQ(vista->mensagens.size(), 1);
+    EXPECT_TRUE(vista->mensagens[0].text.contains(QStringLiteral("CK_SEM_DOIS")))
+        << vista->mensagens[0].text.toStdString();
+    EXPECT_EQ(vista->eventos.mid(vista->eventos.size() - 2), (QStringList{"barra 1/2 espera", "mensagem"}));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(t.ComboMes->isEnabled());
-    plat::setMessageSink({});
+    vista.reset();
     EXPECT_EQ(Numeros(db.conn()).value(QStringLiteral("x")), QStringLiteral("1"));
 }
 

@@ -80,33 +80,6 @@ protected:
 
 } // namespace
 
-TEST(Filtro, CodesAreWholeNumbersOnly)
-{
-    struct Caso {
-        QString texto;
-        std::optional<qint64> codigo;
-    };
-    const QList<Caso> casos = {
-        {"5", 5},
-        {" 05 ", 5},
-        {"123", 123},
-        {"", std::nullopt},
-        {"  ", std::nullopt},
-        {"1' OR '1'='1", std::nullopt},
-        {"-1", std::nullopt},
-        {"1.5", std::nullopt},
-        {"5 6", std::nullopt},
-        {"1e3", std::nullopt},
-        {"99999999999999999999", std::nullopt},
-        // the database's codes are 32-bit integers
-        {"2147483647", 2147483647},
-        {"2147483648", std::nullopt},
-        {"999999999999999999", std::nullopt},
-    };
-    for (const Caso &c : casos)
-        EXPECT_EQ(CodigoInteiro(c.texto), c.codigo) << c.texto.toStdString();
-}
-
 TEST(Filtro, EntityAndGroupForms)
 {
     EXPECT_EQ(FiltroDaEntidade(5), QStringLiteral(" AND TABEMPRESA.EMPRESA = '5' "));
@@ -422,6 +395,7 @@ TEST_F(Geracao, StatusRowStates)
 
 // ------------------------------------------------------- runs on a database
 
+#include "shell/udm_Config.h"
 #include "support/FixtureDb.h"
 #include "support/JournalLine.h"
 #include "support/LimiteArquivo.h"
@@ -432,6 +406,8 @@ TEST_F(Geracao, StatusRowStates)
 #include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
+#include <functional>
+#include <utility>
 
 // The accounting year of the Lancamento tests.
 void InsereAnoDeTeste(plat::FbConnection &c);
@@ -810,6 +786,164 @@ TEST_F(Execucao, FolderAnotherRunHoldsIsRefusedAndLeftAlone)
     EXPECT_FALSE(dm.erro);
     EXPECT_TRUE(rec.messages.isEmpty());
     EXPECT_EQ(Arquivos(pasta), (QStringList{"Lancamento.xml", "Partida.xml"}));
+}
+
+namespace {
+
+const QString kAcertoEmCurso =
+    QStringLiteral("O acerto da sequência do diário está em andamento. Aguarde o término para gerar os arquivos.");
+
+// A renumbering's numbers: every line of March moved up by 100000.
+const QString kRenumeraMarco = QStringLiteral("UPDATE CONDIA_TCE SET SEQ_QUILMAR = SEQ_QUILMAR + 100000 "
+                                              "WHERE EXTRACT(MONTH FROM DATAE) = 3");
+
+// The renumbering's reports, and an action once it writes the month.
+struct RelatoSequencia : TObservadorSequencia {
+    QStringList eventos;
+    std::function<void()> aoNumerar;
+    void SequenciaRecusada(const QString &m) override { eventos << QStringLiteral("recusada: ") + m; }
+    void SequenciaAceita() override {}
+    void Partes(int) override
+    {
+        if (aoNumerar)
+            std::exchange(aoNumerar, nullptr)();
+    }
+    void ParteConcluida() override {}
+    void FimSequencia() override { eventos << QStringLiteral("fim"); }
+    void ErroSequencia(std::exception_ptr) override { eventos << QStringLiteral("erro"); }
+    void LinhasOcupadas(const QString &m) override { eventos << QStringLiteral("ocupadas: ") + m; }
+};
+
+TPedidoSequencia MarcoDaEntidade5()
+{
+    TPedidoSequencia p;
+    p.mes = 3;
+    p.entidade = QStringLiteral("0005-PREFEITURA MUNICIPAL");
+    return p;
+}
+
+} // namespace
+
+// With a transaction open on its connection (here a renumbering's numbers,
+// not committed), a run would read inside it: it is refused instead, and
+// leaves the transaction, the folder and the window as they were.
+TEST_F(Execucao, RunInsideATransactionItDidNotStartIsRefused)
+{
+    db.conn().startTransaction();
+    db.conn().execute(kRenumeraMarco);
+    MessageRecorder rec;
+    janela->btnGeraArqClick();
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_EQ(rec.messages[0].caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(rec.messages[0].text, kAcertoEmCurso);
+    EXPECT_TRUE(dm.erro);
+    EXPECT_TRUE(Arquivos(pasta).isEmpty());
+    EXPECT_EQ(tela->lstStatus->topLevelItemCount(), 0);
+    EXPECT_TRUE(tela->lblArq->text().isEmpty());
+    ASSERT_TRUE(db.conn().inTransaction());
+    db.conn().rollback();
+
+    rec.messages.clear();
+    janela->btnGeraArqClick();
+    EXPECT_FALSE(dm.erro);
+    EXPECT_TRUE(rec.messages.isEmpty());
+    EXPECT_EQ(Conteudo(pasta + "Lancamento.xml"), Conteudo(GoldenMarco()));
+}
+
+// Another attachment renumbers the month and commits while a run is under
+// way: the run reads the state it began with, in both files.
+TEST_F(Execucao, RenumberingCommittedByAnotherAttachmentDuringARunShowsInNeitherFile)
+{
+    QTemporaryDir antes, depois;
+    const auto Par = [](const QString &dir) {
+        return std::pair{Conteudo(dir + "/Lancamento.xml"), Conteudo(dir + "/Partida.xml")};
+    };
+    janela->btnGeraArqClick();
+    ASSERT_FALSE(dm.erro);
+    const auto referencia = Par(pasta);
+    ASSERT_TRUE(referencia.second.contains("<numero>"));
+
+    plat::FbConnection outra;
+    outra.setDatabase(db.accountingPath());
+    outra.setUser(QStringLiteral("SYSDBA"));
+    outra.connect();
+    bool renumerou = false;
+    QTimer durante;
+    durante.setInterval(0);
+    QObject::connect(&durante, &QTimer::timeout, [&] {
+        if (renumerou || tela->GParte->value() < 1)
+            return;
+        renumerou = true;
+        outra.execute(kRenumeraMarco);
+    });
+    tela->edCaminho->setText(QDir::toNativeSeparators(antes.path()) + QDir::separator());
+    durante.start();
+    janela->btnGeraArqClick();
+    durante.stop();
+    ASSERT_TRUE(renumerou);
+    EXPECT_FALSE(dm.erro);
+    EXPECT_TRUE(Par(antes.path()) == referencia);
+    EXPECT_FALSE(db.conn().inTransaction());
+
+    // The snapshot ended with the run: the next one reads the new numbers.
+    tela->edCaminho->setText(QDir::toNativeSeparators(depois.path()) + QDir::separator());
+    janela->btnGeraArqClick();
+    const auto [lancamento, partida] = Par(depois.path());
+    EXPECT_TRUE(lancamento.contains("<numero>00000100") && partida.contains("<numero>00000100"));
+    EXPECT_FALSE(lancamento.contains("<numero>00000000") || partida.contains("<numero>00000000"));
+}
+
+// A run and a renumbering on the one connection of the program: whichever
+// starts second is refused with its message while the other goes on, and
+// starts once the other has ended.
+TEST_F(Execucao, RunAndRenumberingOnOneConnectionTakeTurns)
+{
+    db.conn().execute(QStringLiteral("UPDATE TABEMPRESA SET TRAVA = '2024-12-31' WHERE EMPRESA = 5"));
+    Tdm_Config cfg(db.conn());
+    RelatoSequencia sequencia;
+    cfg.setObservador(&sequencia);
+    MessageRecorder rec;
+
+    // The renumbering, asked for while the run reads the month.
+    QTimer durante;
+    durante.setInterval(0);
+    bool pediu = false;
+    QObject::connect(&durante, &QTimer::timeout, [&] {
+        if (pediu || tela->GParte->value() < 1)
+            return;
+        pediu = true;
+        cfg.AcertaSequencia(MarcoDaEntidade5());
+    });
+    durante.start();
+    janela->btnGeraArqClick();
+    durante.stop();
+    ASSERT_TRUE(pediu);
+    EXPECT_EQ(sequencia.eventos,
+              QStringList{QStringLiteral("recusada: A geração dos arquivos XML está em "
+                                         "andamento. Aguarde o término para acertar a sequência.")});
+    EXPECT_FALSE(dm.erro);
+    EXPECT_EQ(Conteudo(pasta + "Lancamento.xml"), Conteudo(GoldenMarco()));
+    EXPECT_TRUE(rec.messages.isEmpty());
+
+    // The run, asked for while the renumbering writes the month.
+    QTemporaryDir outra;
+    tela->edCaminho->setText(QDir::toNativeSeparators(outra.path()) + QDir::separator());
+    sequencia.eventos.clear();
+    sequencia.aoNumerar = [&] { janela->btnGeraArqClick(); };
+    cfg.AcertaSequencia(MarcoDaEntidade5());
+    EXPECT_EQ(sequencia.eventos, QStringList{QStringLiteral("fim")});
+    EXPECT_EQ(rec.texts(), QStringList{kAcertoEmCurso});
+    EXPECT_TRUE(dm.erro);
+    EXPECT_TRUE(Arquivos(outra.path()).isEmpty());
+    EXPECT_EQ(tela->lstStatus->topLevelItemCount(), 2);
+
+    // Each ended: the run goes on, with the new numbers.
+    rec.messages.clear();
+    janela->btnGeraArqClick();
+    EXPECT_FALSE(dm.erro);
+    EXPECT_TRUE(rec.messages.isEmpty());
+    EXPECT_EQ(Arquivos(outra.path()), (QStringList{"Lancamento.xml", "Partida.xml"}));
+    EXPECT_NE(Conteudo(outra.path() + "/Lancamento.xml"), Conteudo(GoldenMarco()));
 }
 
 TEST(FolderLock, OneHolderAtATimeAndTheFileGoesWithIt)
