@@ -5,6 +5,7 @@
 #include "platform/FbParams.h"
 #include "platform/FbRef.h"
 #include "platform/FbStatus.h"
+#include "platform/TermSignal.h"
 
 #include <QFile>
 
@@ -110,6 +111,10 @@ void FbConnection::attach(bool create, const QString &defaultCharSet)
     const unsigned char *buf = dpb->getBuffer(&st);
     IAttachment *att = create ? c.provider()->createDatabase(&st, db.constData(), len, buf)
                               : c.provider()->attachDatabase(&st, db.constData(), len, buf);
+    // the engine's own signal handlers have just gone in (at its first
+    // attachment): the program's take over again, before a failure below
+    // shows a message that waits for the user
+    reclaimTerminationSignals();
     dpb->dispose();
     if (st.failed()) {
         const DbError e = c.toError(st.get());

@@ -3,6 +3,7 @@
 #ifdef Q_OS_UNIX
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -13,6 +14,8 @@ namespace {
 // The write end of a pipe whose read end the event loop watches: a signal
 // handler may do no more than write to it.
 int pipeEnds[2] = {-1, -1};
+// read by connections of any thread
+std::atomic<bool> installed = false;
 
 void whenSignalled(int)
 {
@@ -20,6 +23,16 @@ void whenSignalled(int)
     const char c = 1;
     [[maybe_unused]] const ssize_t n = ::write(pipeEnds[1], &c, 1);
     errno = saved;
+}
+
+void install()
+{
+    struct sigaction act = {};
+    act.sa_handler = whenSignalled;
+    sigemptyset(&act.sa_mask);
+    act.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &act, nullptr);
+    ::sigaction(SIGINT, &act, nullptr);
 }
 }
 
@@ -34,16 +47,19 @@ void onTerminationSignal(QObject *context, std::function<void()> handler)
         }
         handler();
     });
-    struct sigaction act = {};
-    act.sa_handler = whenSignalled;
-    sigemptyset(&act.sa_mask);
-    act.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &act, nullptr);
-    ::sigaction(SIGINT, &act, nullptr);
+    install();
+    installed = true;
+}
+
+void reclaimTerminationSignals()
+{
+    if (installed)
+        install();
 }
 }
 #else
 namespace plat {
 void onTerminationSignal(QObject *, std::function<void()>) {}
+void reclaimTerminationSignals() {}
 }
 #endif

@@ -402,11 +402,15 @@ std::optional<int> &codigoDeFim()
 
 void EncerraPrograma(int codigo)
 {
-    codigoDeFim() = codigo;
+    // the first end decides the code: a fatal message that a signal closed
+    // ends as the signal does, and a signal on the way out of a fatal
+    // message changes nothing
+    if (!codigoDeFim())
+        codigoDeFim() = codigo;
     // asks every loop of this thread to return, and marks the thread so
     // that a loop started afterwards (a message box shown on the way out)
     // returns at once
-    QCoreApplication::exit(codigo);
+    QCoreApplication::exit(*codigoDeFim());
 }
 
 std::optional<int> ProgramaEncerrado() { return codigoDeFim(); }

@@ -97,6 +97,7 @@ void Protegido(const std::function<void()> &trabalho);
 // (a modal dialog's, a nested one, the application's) returns, and any
 // started later returns at once. When no loop runs yet, the program's
 // entry reads the code from ProgramaEncerrado() instead of starting one.
+// Once the program is ending, a later call keeps the first code.
 void EncerraPrograma(int codigo);
 // The code of EncerraPrograma once it ran; empty while the program goes on.
 std::optional<int> ProgramaEncerrado();

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The program itself on a copy of the sample installation: a kill (SIGTERM)
-# or Ctrl+C (SIGINT) ends it with status 0, through the same road as "Sair"
-# (the databases detached by the program, not shut down under it).
+# or Ctrl+C (SIGINT) ends it at once with status 0, through the same road as
+# "Sair" (the databases detached by the program, not shut down under it),
+# whatever it is waiting for: a message of the start-up that nobody will
+# press OK on, a message over the main window, or the user.
 # usage: terminate_test.sh <corvane> <mkfdb> <source folder>
 set -euo pipefail
 corvane=$1 mkfdb=$2 root=$3
@@ -12,57 +14,104 @@ cleanup() {
   rm -rf "$dir"
 }
 trap cleanup EXIT
-mkdir -p "$dir/ARQ2024" "$dir/TABDEF" "$dir/lock"
+mkdir -p "$dir/ARQ2024" "$dir/TABDEF" "$dir/lock" "$dir/bases"
 export FIREBIRD_LOCK="$dir/lock" QT_QPA_PLATFORM=offscreen HOME="$dir"
-sed "s|@DEMO_DIR@|$dir|g" "$root/demo/Tavrik.INI" > "$dir/Tavrik.INI"
-"$mkfdb" "$dir/ARQ2024/Tavrik2024.FDB" NONE "$root/tests/fixtures/accounting.sql" "$root/demo/accounting_data.sql"
+base() { # base <name> [extra SQL]: a year database, the sample's plus the SQL
+  local sql=()
+  if [ -n "${2:-}" ]; then
+    printf '%s\n' "$2" > "$dir/bases/$1.sql"
+    sql=("$dir/bases/$1.sql")
+  fi
+  "$mkfdb" "$dir/bases/$1.FDB" NONE "$root/tests/fixtures/accounting.sql" "$root/demo/accounting_data.sql" "${sql[@]}"
+}
+base amostra
+# the schema gate refuses it: its message comes after every attachment
+base antiga "UPDATE VERSAO SET NROSCRIPT = 10973;"
+# the main window cannot read the client's name when it shows: an error
+# message over the window
+base semnome "ALTER TABLE CADCLI DROP CLNT1;"
 "$mkfdb" "$dir/TABDEF/TCE_PCASP.FDB" WIN1252 "$root/tests/fixtures/pcasp.sql" "$root/demo/pcasp_data.sql"
 cp "$corvane" "$dir/corvane"
 
-# True once the program of process $1 handles the signals itself. Its
-# handlers go in right before it creates the main window, right after a pipe
-# of its own (the only pipe it opens), with nothing between the two that
-# could sleep: once that pipe is there and the main thread sleeps, the
-# handlers are in, and a signal is handled by the event loop however slow
-# the machine. (The database engine installs handlers of its own earlier, so
-# the mask of caught signals tells nothing.) Pipes this script holds (ctest
-# hands some down) are the program's too, by inheritance: only a pipe not
-# among them counts.
-inherited=" $(for f in /proc/$$/fd/*; do readlink "$f"; done 2>/dev/null | grep '^pipe:' | tr '\n' ' ') "
-ready() {
-  local f target state pipe=
-  for f in /proc/"$1"/fd/*; do
-    target=$(readlink "$f" 2>/dev/null) || continue
-    case $target in pipe:*) [[ $inherited == *" $target "* ]] || pipe=1 ;; esac
-  done
-  [ -n "$pipe" ] || return 1
-  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)
-  [ "$state" = S ]
+# Prepares the installation for one moment: the year database (none: no
+# such database) and a change to the sample configuration (a sed script).
+prepara() {
+  rm -f "$dir/ARQ2024/Tavrik2024.FDB"
+  [ "$1" = none ] || cp "$dir/bases/$1.FDB" "$dir/ARQ2024/Tavrik2024.FDB"
+  sed -e "s|@DEMO_DIR@|$dir|g" -e "${2:-}" "$root/demo/Tavrik.INI" > "$dir/Tavrik.INI"
 }
 
-for sig in TERM INT; do
-  "$dir/corvane" corvane usuario > "$dir/out.log" 2>&1 &
-  pid=$!
-  ready=
-  for _ in $(seq 1 600); do
-    kill -0 "$pid" 2>/dev/null || break
-    if ready "$pid"; then ready=1; break; fi
-    sleep 0.1
+# True once the program of process $1 waits in an event loop: the loop of
+# the message or of the main window of the moment under test, since nothing
+# before it runs one. Its signal handlers are in from its first lines and
+# are put back after each attachment (the database engine puts its own in
+# at its first), so then a signal is handled by that loop however slow the
+# machine. The main thread must sleep, in poll where the kernel names what it
+# waits for, at two looks in a row (a wait inside an attachment is short).
+waiting() {
+  local state wchan
+  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)
+  [ "$state" = S ] || return 1
+  wchan=$(cat "/proc/$1/wchan" 2>/dev/null) || wchan=
+  case $wchan in "" | 0 | *poll*) return 0 ;; *) return 1 ;; esac
+}
+
+# moment | year database | change to the configuration | signals
+cases=(
+  "the start-up's fatal message (no database of the year)|none||TERM INT"
+  "the start-up's fatal message, no client library loaded|amostra|s#^DLL=.*#DLL=/nonexistent/libfbclient.so#|TERM"
+  "the refusal of an old database|antiga||TERM"
+  "an error message over the main window|semnome||TERM"
+  "the main window, idle between runs|amostra||TERM INT"
+)
+failed=0
+for c in "${cases[@]}"; do
+  IFS='|' read -r moment banco config sinais <<< "$c"
+  for sig in $sinais; do
+    prepara "$banco" "$config"
+    "$dir/corvane" corvane usuario > "$dir/out.log" 2>&1 &
+    pid=$!
+    ready= seen=0
+    for _ in $(seq 1 600); do
+      kill -0 "$pid" 2>/dev/null || break
+      if waiting "$pid"; then
+        seen=$((seen + 1))
+        if [ "$seen" -ge 2 ]; then ready=1; break; fi
+      else
+        seen=0
+      fi
+      sleep 0.1
+    done
+    if ! kill -0 "$pid" 2>/dev/null || [ -z "$ready" ]; then
+      echo "FAIL $moment, SIG$sig: the program ended or did not wait within 60 s:"
+      cat "$dir/out.log"
+      kill -KILL "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+      pid= failed=1
+      continue
+    fi
+    kill -s "$sig" "$pid"
+    for _ in $(seq 1 300); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+      echo "FAIL $moment: SIG$sig did not end the program within 30 s"
+      kill -KILL "$pid"
+      wait "$pid" 2>/dev/null || true
+      pid= failed=1
+      continue
+    fi
+    status=0
+    wait "$pid" || status=$?
+    pid=
+    if [ "$status" -ne 0 ]; then
+      echo "FAIL $moment: SIG$sig, exit status $status"
+      cat "$dir/out.log"
+      failed=1
+    else
+      echo "ok   $moment: SIG$sig ended it with status 0"
+    fi
   done
-  kill -0 "$pid" || { echo "the program ended before SIG$sig:"; cat "$dir/out.log"; exit 1; }
-  [ -n "$ready" ] || { echo "the program did not get ready within 60 s:"; cat "$dir/out.log"; exit 1; }
-  kill -s "$sig" "$pid"
-  for _ in $(seq 1 600); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    echo "SIG$sig did not end the program within 60 s"
-    exit 1
-  fi
-  status=0
-  wait "$pid" || status=$?
-  pid=
-  [ "$status" -eq 0 ] || { echo "SIG$sig: exit status $status"; cat "$dir/out.log"; exit 1; }
-  echo "SIG$sig: ended with status 0"
 done
+exit "$failed"
