@@ -459,6 +459,30 @@ protected:
     QString pasta;
 };
 
+// Does `acao` once, from the events a run processes, as soon as `quando`
+// holds (for example: the run has written its first row); feito() tells
+// whether it came to pass.
+class DuranteAExecucao {
+public:
+    DuranteAExecucao(std::function<bool()> quando, std::function<void()> acao)
+    {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this, quando = std::move(quando), acao = std::move(acao)] {
+            if (feito_ || !quando())
+                return;
+            feito_ = true;
+            timer_.stop();
+            acao();
+        });
+        timer_.start();
+    }
+    bool feito() const { return feito_; }
+
+private:
+    QTimer timer_;
+    bool feito_ = false;
+};
+
 } // namespace
 
 TEST_F(Execucao, NormalRunFillsBothRows)
@@ -605,15 +629,9 @@ TEST_F(Execucao, FailureMidPassKeepsTheOldFiles)
         f.write(QByteArray("old ") + nome + "\n");
     }
     // After the first row the pass's dataset goes away under it.
-    QTimer sabotagem;
-    sabotagem.setInterval(0);
-    QObject::connect(&sabotagem, &QTimer::timeout, [&] {
-        if (tela->lblArq->text() == QLatin1String("Gerando Lancamento.xml") && tela->GParte->value() >= 1) {
-            dm.cdsA.close();
-            sabotagem.stop();
-        }
-    });
-    sabotagem.start();
+    const DuranteAExecucao sabotagem(
+        [&] { return tela->lblArq->text() == QLatin1String("Gerando Lancamento.xml") && tela->GParte->value() >= 1; },
+        [&] { dm.cdsA.close(); });
     janela->btnGeraArqClick();
 
     EXPECT_TRUE(dm.erro);
@@ -867,20 +885,10 @@ TEST_F(Execucao, RenumberingCommittedByAnotherAttachmentDuringARunShowsInNeither
     outra.setDatabase(db.accountingPath());
     outra.setUser(QStringLiteral("SYSDBA"));
     outra.connect();
-    bool renumerou = false;
-    QTimer durante;
-    durante.setInterval(0);
-    QObject::connect(&durante, &QTimer::timeout, [&] {
-        if (renumerou || tela->GParte->value() < 1)
-            return;
-        renumerou = true;
-        outra.execute(kRenumeraMarco);
-    });
     tela->edCaminho->setText(QDir::toNativeSeparators(antes.path()) + QDir::separator());
-    durante.start();
+    const DuranteAExecucao durante([&] { return tela->GParte->value() >= 1; }, [&] { outra.execute(kRenumeraMarco); });
     janela->btnGeraArqClick();
-    durante.stop();
-    ASSERT_TRUE(renumerou);
+    ASSERT_TRUE(durante.feito());
     EXPECT_FALSE(dm.erro);
     EXPECT_TRUE(Par(antes.path()) == referencia);
     EXPECT_FALSE(db.conn().inTransaction());
@@ -905,19 +913,12 @@ TEST_F(Execucao, RunAndRenumberingOnOneConnectionTakeTurns)
     MessageRecorder rec;
 
     // The renumbering, asked for while the run reads the month.
-    QTimer durante;
-    durante.setInterval(0);
-    bool pediu = false;
-    QObject::connect(&durante, &QTimer::timeout, [&] {
-        if (pediu || tela->GParte->value() < 1)
-            return;
-        pediu = true;
-        cfg.AcertaSequencia(MarcoDaEntidade5());
-    });
-    durante.start();
-    janela->btnGeraArqClick();
-    durante.stop();
-    ASSERT_TRUE(pediu);
+    {
+        const DuranteAExecucao durante([&] { return tela->GParte->value() >= 1; },
+                                       [&] { cfg.AcertaSequencia(MarcoDaEntidade5()); });
+        janela->btnGeraArqClick();
+        ASSERT_TRUE(durante.feito());
+    }
     EXPECT_EQ(sequencia.eventos,
               QStringList{QStringLiteral("recusada: A geração dos arquivos XML está em "
                                          "andamento. Aguarde o término para acertar a sequência.")});
@@ -976,26 +977,20 @@ TEST(FolderLock, OneHolderAtATimeAndTheFileGoesWithIt)
 TEST_F(Execucao, WindowStaysUsableButRunsNeitherNestNorClose)
 {
     QTemporaryDir outra;
-    bool feito = false;
     bool fechou = true;
-    QTimer durante;
-    durante.setInterval(0);
-    QObject::connect(&durante, &QTimer::timeout, [&] {
-        if (feito || tela->GParte->value() < 1)
-            return;
-        feito = true;
-        janela->btnGeraArqClick(); // ignored
-        fechou = janela->close();  // refused
-        tela->edCaminho->setText(QDir::toNativeSeparators(outra.path()) + QDir::separator());
-        tela->edEmpresa->setText(QStringLiteral("6"));
-        janela->edEmpresaExit(); // its look-up leaves the pass's dataset alone
-    });
-    durante.start();
+    const DuranteAExecucao durante([&] { return tela->GParte->value() >= 1; },
+                                   [&] {
+                                       janela->btnGeraArqClick(); // ignored
+                                       fechou = janela->close();  // refused
+                                       tela->edCaminho->setText(QDir::toNativeSeparators(outra.path())
+                                                                + QDir::separator());
+                                       tela->edEmpresa->setText(QStringLiteral("6"));
+                                       janela->edEmpresaExit(); // its look-up leaves the pass's dataset alone
+                                   });
     MessageRecorder rec;
     janela->btnGeraArqClick();
-    durante.stop();
 
-    ASSERT_TRUE(feito);
+    ASSERT_TRUE(durante.feito());
     EXPECT_FALSE(fechou);
     EXPECT_FALSE(dm.erro) << tela->lblArq->text().toStdString();
     EXPECT_EQ(tela->lblNome->text(), QStringLiteral("CAMARA MUNICIPAL"));
