@@ -47,6 +47,24 @@ void sincronizaPasta(const QByteArray &pasta)
         ::close(dir);
     }
 }
+
+// Writes all of `bytes` to `fd`; 0, or the errno of the write that failed
+// (a write that takes nothing counts as a full disk).
+int escreveTudo(int fd, const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    qsizetype resta = bytes.size();
+    while (resta > 0) {
+        const ssize_t n = ::write(fd, p, size_t(resta));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        p += n;
+        resta -= n;
+    }
+    return 0;
+}
 }
 
 XmlListWriter::XmlListWriter(const QString &path) : path_(path) {}
@@ -149,17 +167,8 @@ void XmlListWriter::write()
 {
     if (fd_ < 0)
         throw std::logic_error("XmlListWriter: not open");
-    const char *p = buf_.constData();
-    qsizetype resta = buf_.size();
-    while (resta > 0) {
-        const ssize_t n = ::write(fd_, p, size_t(resta));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            fail("cannot write", n < 0 ? errno : ENOSPC);
-        p += n;
-        resta -= n;
-    }
+    if (const int err = escreveTudo(fd_, buf_))
+        fail("cannot write", err);
     buf_.resize(0);
 }
 
@@ -312,20 +321,7 @@ void gravaRegistro(const QByteArray &registro, const QByteArray &conteudo)
     const int fd = ::open(registro.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         falhaDeRegistro("cannot write", registro, errno);
-    const char *p = conteudo.constData();
-    qsizetype resta = conteudo.size();
-    int err = 0;
-    while (resta > 0 && !err) {
-        const ssize_t n = ::write(fd, p, size_t(resta));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            err = n < 0 ? errno : ENOSPC;
-        else {
-            p += n;
-            resta -= n;
-        }
-    }
+    int err = escreveTudo(fd, conteudo);
     if (!err && ::fsync(fd) != 0)
         err = errno;
     if (::close(fd) != 0 && !err)
@@ -366,13 +362,12 @@ std::vector<SplitPairError::File> voltaAoAnterior(const QByteArray &pasta, const
         if (existe(pasta + e.novo))
             operacao(Op::Unlink, pasta + e.novo);
 
-    if (std::find(falhou.begin(), falhou.end(), true) == falhou.end()) {
-        if (operacao(Op::Unlink, registro) != 0 && errno != ENOENT)
-            falhaDeRegistro("cannot remove", registro, errno);
-        sincronizaPasta(pasta);
-        return {};
-    }
+    const bool inteiro = std::find(falhou.begin(), falhou.end(), true) == falhou.end();
+    if (inteiro && operacao(Op::Unlink, registro) != 0 && errno != ENOENT)
+        falhaDeRegistro("cannot remove", registro, errno);
     sincronizaPasta(pasta);
+    if (inteiro)
+        return {};
     std::vector<SplitPairError::File> arquivos;
     for (size_t i = 0; i < entradas.size(); ++i) {
         const Entrada &e = entradas[i];
@@ -442,7 +437,7 @@ void XmlListWriter::putInPlace(const std::vector<XmlListWriter *> &w, const QStr
         if (::stat(x->tmpPath_.constData(), &s) != 0) {
             const int err = errno;
             descarta();
-            w.front()->fail("cannot save", err);
+            x->fail("cannot save", err);
         }
         e.dev = quint64(s.st_dev);
         e.ino = quint64(s.st_ino);

@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
@@ -368,6 +369,7 @@ void TdmGeraArqXML::Gera_Arq()
 
     bool falhou = false;
     std::optional<SplitPairError> separado;
+    const QString registro = PastaSaida + QLatin1String(kRegistroDoPar);
     {
         // One run at a time per folder, before anything in it is touched:
         // two runs would each put their own file of the pair in place.
@@ -378,7 +380,6 @@ void TdmGeraArqXML::Gera_Arq()
             erro = true;
             return;
         }
-        const QString registro = PastaSaida + QLatin1String(kRegistroDoPar);
         if (trava.state() == FolderLock::State::Refused || NomeOcupado(registro)) {
             AvisaNomeOcupado(trava.state() == FolderLock::State::Refused ? trava.path() : registro);
             erro = true;
@@ -397,8 +398,9 @@ void TdmGeraArqXML::Gera_Arq()
             try {
                 XmlListWriter::restorePair(registro, {kLancamento, kPartida});
             } catch (const SplitPairError &e) {
+                // told now: this run has no rows of its own to mend
                 AvisaParSeparado(QFileInfo(registro).absolutePath(), e, false);
-                throw;
+                throw std::runtime_error(e.what());
             }
             // A failure before the first pass's own step is that pass's,
             // not a step left over from an earlier run.
@@ -422,8 +424,7 @@ void TdmGeraArqXML::Gera_Arq()
             throw; // the program is ending: no run outlives it
         } catch (const SplitPairError &e) {
             falhou = true;
-            if (!linhasPendentes_.isEmpty())
-                separado.emplace(e);
+            separado.emplace(e);
         } catch (...) {
             falhou = true;
         }
@@ -437,10 +438,11 @@ void TdmGeraArqXML::Gera_Arq()
                 // A file whose new contents stayed in place despite all keeps
                 // its row; every other row is of a file the folder holds the
                 // old contents of.
-                bool novo = false;
-                if (separado)
-                    for (const SplitPairError::File &f : separado->files)
-                        novo = novo || (f.isNew && QFileInfo(f.target).fileName() == l.arquivo + QLatin1String(".xml"));
+                const bool novo =
+                    separado
+                    && std::any_of(separado->files.begin(), separado->files.end(), [&l](const SplitPairError::File &f) {
+                           return f.isNew && QFileInfo(f.target).fileName() == l.arquivo + QLatin1String(".xml");
+                       });
                 if (novo) {
                     if (l.status)
                         observador_->StatusArquivo(*l.status);
@@ -456,7 +458,7 @@ void TdmGeraArqXML::Gera_Arq()
         linhasPendentes_.clear();
         ProcessaMensagens();
         if (separado)
-            AvisaParSeparado(QFileInfo(PastaSaida + QLatin1String(kRegistroDoPar)).absolutePath(), *separado, true);
+            AvisaParSeparado(QFileInfo(registro).absolutePath(), *separado, true);
         erro = true;
     } else if (observador_) {
         observador_->FimGeracao();
