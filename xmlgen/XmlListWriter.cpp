@@ -6,15 +6,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 constexpr qsizetype kBuffer = 1 << 16;
+// A pair's record holds a line of a few hundred bytes for each file.
+constexpr qsizetype kMaiorRegistro = 64 * 1024;
 
 // Blanks for the indents, so an indent is one append.
 constexpr char kBlanks[] = "                                                                ";
@@ -213,8 +217,20 @@ XmlListWriter::FileOpHook &ganchoDeArquivo()
     return gancho;
 }
 
+// Renames that must not replace a file of somebody else's put under the
+// name meanwhile: the kernel refuses where a file exists. A file system
+// without that kind of rename gets the plain one, checked just before.
+int renomeiaSemSubstituir(const QByteArray &de, const QByteArray &para)
+{
+    if (::renameat2(AT_FDCWD, de.constData(), AT_FDCWD, para.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    return ::rename(de.constData(), para.constData());
+}
+
 // The calls a test may fail; -1 with errno set when they fail.
-int operacao(XmlListWriter::FileOp op, const QByteArray &de, const QByteArray &para = {})
+int operacao(XmlListWriter::FileOp op, const QByteArray &de, const QByteArray &para = {}, bool substitui = true)
 {
     if (const auto &gancho = ganchoDeArquivo()) {
         if (const int err = gancho(op, de.constData(), para.isNull() ? nullptr : para.constData())) {
@@ -224,16 +240,24 @@ int operacao(XmlListWriter::FileOp op, const QByteArray &de, const QByteArray &p
     }
     switch (op) {
     case XmlListWriter::FileOp::Link: return ::link(de.constData(), para.constData());
-    case XmlListWriter::FileOp::Rename: return ::rename(de.constData(), para.constData());
+    case XmlListWriter::FileOp::Rename:
+        return substitui ? ::rename(de.constData(), para.constData()) : renomeiaSemSubstituir(de, para);
     case XmlListWriter::FileOp::Unlink: return ::unlink(de.constData());
+    case XmlListWriter::FileOp::Look: break;
     }
+    errno = EINVAL;
     return -1;
 }
 
-bool existe(const QByteArray &path)
+// A look at a name: 0, ENOENT when nothing is there, or the errno of a look
+// that failed, which tells nothing about the name (an I/O error is no
+// answer that the file is gone).
+int olha(const QByteArray &path, struct stat &s)
 {
-    struct stat s;
-    return ::lstat(path.constData(), &s) == 0;
+    if (const auto &gancho = ganchoDeArquivo())
+        if (const int err = gancho(XmlListWriter::FileOp::Look, path.constData(), nullptr))
+            return err;
+    return ::lstat(path.constData(), &s) == 0 ? 0 : errno;
 }
 
 const QByteArray kAnterior = "anterior.";
@@ -253,37 +277,64 @@ bool nomeNosso(const QByteArray &nome, const QByteArray &alvo, const QByteArray 
         && std::all_of(nome.cend() - kSufixo, nome.cend(), letraOuDigito);
 }
 
+qint64 mtimeNs(const struct stat &s) { return qint64(s.st_mtim.tv_sec) * 1000000000 + s.st_mtim.tv_nsec; }
+
+// Who a file is: device, inode, size and modification time, so that a
+// file under a name can be told apart from anything else put there since.
+struct Identidade {
+    quint64 dev = 0, ino = 0;
+    qint64 tamanho = 0, mtime = 0;
+
+    static Identidade de(const struct stat &s)
+    {
+        return {quint64(s.st_dev), quint64(s.st_ino), qint64(s.st_size), mtimeNs(s)};
+    }
+    bool e(const struct stat &s) const { return S_ISREG(s.st_mode) && Identidade::de(s) == *this; }
+    bool operator==(const Identidade &) const = default;
+};
+
+bool mesmoArquivo(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
 // One file of a pair as the record holds it: its name, the name of its
 // new file while that waits, the name that keeps its old file ("-": there
-// was none), and who the new file is (device, inode, size and modification
-// time), so that a new file with no old one before it can be told apart
-// from anything else under its name when it has to go.
+// was none), who the new file is and, when there was one, who the old
+// file was.
 struct Entrada {
     QByteArray alvo, novo, antigo; // file names, without the folder
     bool temAntigo = false;
-    quint64 dev = 0, ino = 0;
-    qint64 tamanho = 0, mtime = 0;
+    Identidade idNovo;
+    std::optional<Identidade> idAntigo; // unknown in a record without it
 };
 
-qint64 mtimeNs(const struct stat &s) { return qint64(s.st_mtim.tv_sec) * 1000000000 + s.st_mtim.tv_nsec; }
-
-bool eONovo(const QByteArray &path, const Entrada &e)
+QByteArray colunas(const Identidade &id)
 {
-    struct stat s;
-    return ::lstat(path.constData(), &s) == 0 && S_ISREG(s.st_mode) && quint64(s.st_dev) == e.dev
-        && quint64(s.st_ino) == e.ino && qint64(s.st_size) == e.tamanho && mtimeNs(s) == e.mtime;
+    return QByteArray::number(id.dev) + '\t' + QByteArray::number(id.ino) + '\t' + QByteArray::number(id.tamanho) + '\t'
+        + QByteArray::number(id.mtime);
 }
 
 QByteArray linhaDoRegistro(const Entrada &e)
 {
-    return e.alvo + '\t' + e.novo + '\t' + (e.temAntigo ? e.antigo : QByteArray("-")) + '\t' + QByteArray::number(e.dev)
-        + '\t' + QByteArray::number(e.ino) + '\t' + QByteArray::number(e.tamanho) + '\t' + QByteArray::number(e.mtime)
-        + '\n';
+    QByteArray linha =
+        e.alvo + '\t' + e.novo + '\t' + (e.temAntigo ? e.antigo : QByteArray("-")) + '\t' + colunas(e.idNovo);
+    if (e.idAntigo)
+        linha += '\t' + colunas(*e.idAntigo);
+    return linha + '\n';
+}
+
+std::optional<Identidade> leIdentidade(const QList<QByteArray> &c, qsizetype i)
+{
+    bool ok[4];
+    const Identidade id{c[i].toULongLong(&ok[0]), c[i + 1].toULongLong(&ok[1]), c[i + 2].toLongLong(&ok[2]),
+                        c[i + 3].toLongLong(&ok[3])};
+    if (!std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }))
+        return std::nullopt;
+    return id;
 }
 
 // The entries of a record that name one of `alvos` and only names this
 // writer gives; a line cut short (a run killed while writing the record,
-// before anything moved) is no entry.
+// before anything moved) is no entry. A line without the old file's
+// identity (as records were first written) still counts.
 std::vector<Entrada> leRegistro(const QByteArray &conteudo, const QList<QByteArray> &alvos)
 {
     std::vector<Entrada> entradas;
@@ -291,36 +342,34 @@ std::vector<Entrada> leRegistro(const QByteArray &conteudo, const QList<QByteArr
     // the last piece follows the last line feed: empty, or a line cut short
     for (qsizetype i = 0; i + 1 < linhas.size(); ++i) {
         const QList<QByteArray> c = linhas[i].split('\t');
-        if (c.size() != 7 || !alvos.contains(c[0]))
+        if ((c.size() != 7 && c.size() != 11) || !alvos.contains(c[0]))
             continue;
         Entrada e;
         e.alvo = c[0];
         e.novo = c[1];
         e.temAntigo = c[2] != "-";
         e.antigo = e.temAntigo ? c[2] : QByteArray();
-        bool ok[4];
-        e.dev = c[3].toULongLong(&ok[0]);
-        e.ino = c[4].toULongLong(&ok[1]);
-        e.tamanho = c[5].toLongLong(&ok[2]);
-        e.mtime = c[6].toLongLong(&ok[3]);
-        if (!nomeNosso(e.novo, e.alvo, {}) || (e.temAntigo && !nomeNosso(e.antigo, e.alvo, kAnterior))
-            || !std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }))
+        const std::optional<Identidade> novo = leIdentidade(c, 3);
+        if (c.size() == 11 && e.temAntigo && !(e.idAntigo = leIdentidade(c, 7)))
             continue;
+        if (!novo || !nomeNosso(e.novo, e.alvo, {}) || (e.temAntigo && !nomeNosso(e.antigo, e.alvo, kAnterior)))
+            continue;
+        e.idNovo = *novo;
         entradas.push_back(e);
     }
     return entradas;
 }
 
-[[noreturn]] void falhaDeRegistro(const char *what, const QByteArray &registro, int err)
+std::string textoDoErro(const char *what, const QByteArray &path, int err)
 {
-    throw std::runtime_error(std::string(what) + ' ' + registro.toStdString() + ": " + std::strerror(err));
+    return std::string(what) + ' ' + path.toStdString() + ": " + std::strerror(err);
 }
 
 void gravaRegistro(const QByteArray &registro, const QByteArray &conteudo)
 {
     const int fd = ::open(registro.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
-        falhaDeRegistro("cannot write", registro, errno);
+        throw std::runtime_error(textoDoErro("cannot write", registro, errno));
     int err = escreveTudo(fd, conteudo);
     if (!err && ::fsync(fd) != 0)
         err = errno;
@@ -328,58 +377,95 @@ void gravaRegistro(const QByteArray &registro, const QByteArray &conteudo)
         err = errno;
     if (err) {
         ::unlink(registro.constData());
-        falhaDeRegistro("cannot write", registro, err);
+        throw std::runtime_error(textoDoErro("cannot write", registro, err));
     }
 }
 
+// What the folder holds under one entry's names, from a look at each.
+SplitPairError::File examina(const QByteArray &pasta, const Entrada &e)
+{
+    using Holds = SplitPairError::Holds;
+    SplitPairError::File f;
+    f.target = QFile::decodeName(pasta + e.alvo);
+    f.hadOld = e.temAntigo;
+    struct stat alvo, guardado;
+    const int errAlvo = olha(pasta + e.alvo, alvo);
+    const int errGuardado = e.temAntigo ? olha(pasta + e.antigo, guardado) : ENOENT;
+    if (errAlvo == ENOENT)
+        f.holds = Holds::Nothing;
+    else if (errAlvo != 0)
+        f.holds = Holds::Unknown;
+    else if (e.idNovo.e(alvo))
+        f.holds = Holds::New;
+    else if (e.temAntigo && ((errGuardado == 0 && mesmoArquivo(alvo, guardado)) || (e.idAntigo && e.idAntigo->e(alvo))))
+        f.holds = Holds::Old;
+    else
+        f.holds = Holds::Other;
+    if (e.temAntigo && f.holds != Holds::Old && errGuardado != ENOENT) {
+        f.oldKeptAt = QFile::decodeName(pasta + e.antigo);
+        f.oldKeptSeen = errGuardado == 0;
+    }
+    return f;
+}
+
+// The old pair, as it was before the put-in-place began.
+bool parAntigo(const std::vector<SplitPairError::File> &arquivos)
+{
+    using Holds = SplitPairError::Holds;
+    return std::all_of(arquivos.begin(), arquivos.end(), [](const SplitPairError::File &f) {
+        return f.hadOld ? f.holds == Holds::Old : f.holds == Holds::Nothing || f.holds == Holds::Other;
+    });
+}
+
+struct Volta {
+    std::vector<SplitPairError::File> soltos; // empty: the old pair is back
+    int errRegistro = 0;                      // the record's removal failed
+};
+
 // Back to the old files the record names, newest first. Every step can be
-// taken again: what is already back stays so. Returns the files that could
-// not go back, with the record left in place for them; otherwise the record
-// is removed.
-std::vector<SplitPairError::File> voltaAoAnterior(const QByteArray &pasta, const QByteArray &registro,
-                                                  const std::vector<Entrada> &entradas)
+// taken again: what is already back stays so. A kept old file goes back
+// only over what the put-in-place left at its target (its new file, a
+// second name of the old one, or nothing): anything else there is
+// somebody else's, and stays, as does a name whose look failed. Then the
+// folder is looked at again: when it holds the old pair, the record goes;
+// otherwise it stays, and what each name holds is returned.
+Volta voltaAoAnterior(const QByteArray &pasta, const QByteArray &registro, const std::vector<Entrada> &entradas)
 {
     using Op = XmlListWriter::FileOp;
-    std::vector<bool> falhou(entradas.size(), false);
     for (size_t i = entradas.size(); i-- > 0;) {
         const Entrada &e = entradas[i];
         const QByteArray alvo = pasta + e.alvo;
-        if (e.temAntigo) {
-            const QByteArray antigo = pasta + e.antigo;
-            if (!existe(antigo))
-                continue; // never moved, or already back
-            if (operacao(Op::Rename, antigo, alvo) != 0)
-                falhou[i] = true;
-            // A rename between two names of one file (the old file that
-            // never left its place) leaves both: the second one goes.
-            else if (existe(antigo))
-                operacao(Op::Unlink, antigo);
-        } else if (eONovo(alvo, e) && operacao(Op::Unlink, alvo) != 0) {
-            falhou[i] = true;
+        struct stat a;
+        if (!e.temAntigo) {
+            if (olha(alvo, a) == 0 && e.idNovo.e(a))
+                operacao(Op::Unlink, alvo);
+            continue;
         }
+        const QByteArray antigo = pasta + e.antigo;
+        struct stat g;
+        if (olha(antigo, g) != 0)
+            continue; // never moved or already back, or no telling: left as it is
+        const int errAlvo = olha(alvo, a);
+        if (errAlvo == 0 && mesmoArquivo(a, g))
+            operacao(Op::Unlink, antigo); // the old file never left its place
+        else if (errAlvo == 0 && e.idNovo.e(a))
+            operacao(Op::Rename, antigo, alvo);
+        else if (errAlvo == ENOENT)
+            operacao(Op::Rename, antigo, alvo, false);
     }
     for (const Entrada &e : entradas)
-        if (existe(pasta + e.novo))
-            operacao(Op::Unlink, pasta + e.novo);
+        operacao(Op::Unlink, pasta + e.novo);
 
-    const bool inteiro = std::find(falhou.begin(), falhou.end(), true) == falhou.end();
-    if (inteiro && operacao(Op::Unlink, registro) != 0 && errno != ENOENT)
-        falhaDeRegistro("cannot remove", registro, errno);
-    sincronizaPasta(pasta);
-    if (inteiro)
-        return {};
-    std::vector<SplitPairError::File> arquivos;
-    for (size_t i = 0; i < entradas.size(); ++i) {
-        const Entrada &e = entradas[i];
-        SplitPairError::File f;
-        f.target = QFile::decodeName(pasta + e.alvo);
-        f.isNew = eONovo(pasta + e.alvo, e);
-        f.hadOld = e.temAntigo;
-        if (falhou[i] && e.temAntigo && existe(pasta + e.antigo))
-            f.oldKeptAt = QFile::decodeName(pasta + e.antigo);
-        arquivos.push_back(f);
+    Volta volta;
+    for (const Entrada &e : entradas)
+        volta.soltos.push_back(examina(pasta, e));
+    if (parAntigo(volta.soltos)) {
+        volta.soltos.clear();
+        if (operacao(Op::Unlink, registro) != 0 && errno != ENOENT)
+            volta.errRegistro = errno;
     }
-    return arquivos;
+    sincronizaPasta(pasta);
+    return volta;
 }
 
 } // namespace
@@ -423,26 +509,32 @@ void XmlListWriter::putInPlace(const std::vector<XmlListWriter *> &w, const QStr
         e.alvo = QFile::encodeName(QFileInfo(x->path_).fileName());
         e.novo = x->tmpPath_.mid(pasta.size());
         struct stat s;
-        e.temAntigo = ::lstat((pasta + e.alvo).constData(), &s) == 0;
+        // Whether there is an old file to keep must be known before
+        // anything moves.
+        if (const int err = olha(pasta + e.alvo, s); err != 0 && err != ENOENT) {
+            descarta();
+            x->fail("cannot look at", err);
+        } else {
+            e.temAntigo = err == 0;
+        }
         // A folder in a file's place can never be replaced, nor moved aside.
         if (e.temAntigo && S_ISDIR(s.st_mode)) {
             descarta();
             x->fail("cannot replace", EISDIR);
         }
+        if (e.temAntigo)
+            e.idAntigo = Identidade::de(s);
         for (int tentativa = 0; e.temAntigo && tentativa < 100; ++tentativa) {
             e.antigo = nomeDoAnterior(x->path_).mid(pasta.size());
-            if (!existe(pasta + e.antigo))
+            struct stat livre;
+            if (olha(pasta + e.antigo, livre) == ENOENT)
                 break;
         }
-        if (::stat(x->tmpPath_.constData(), &s) != 0) {
-            const int err = errno;
+        if (const int err = olha(x->tmpPath_, s)) {
             descarta();
-            x->fail("cannot save", err);
+            throw std::runtime_error(textoDoErro("cannot look at", x->tmpPath_, err));
         }
-        e.dev = quint64(s.st_dev);
-        e.ino = quint64(s.st_ino);
-        e.tamanho = qint64(s.st_size);
-        e.mtime = mtimeNs(s);
+        e.idNovo = Identidade::de(s);
         conteudo += linhaDoRegistro(e);
         entradas.push_back(e);
     }
@@ -468,18 +560,21 @@ void XmlListWriter::putInPlace(const std::vector<XmlListWriter *> &w, const QStr
         else
             w[feitos]->tmpPath_.clear();
     }
+    QByteArray culpado = err ? QFile::encodeName(w[feitos - 1]->path_) : QByteArray();
     // The record's removal is the moment the new files become the folder's.
-    if (!err && operacao(FileOp::Unlink, registro) != 0)
+    if (!err && operacao(FileOp::Unlink, registro) != 0) {
         err = errno;
+        culpado = registro;
+    }
 
     if (err) {
-        const XmlListWriter *culpado = w[feitos - 1];
-        const std::string motivo =
-            "cannot save " + QFile::encodeName(culpado->path_).toStdString() + ": " + std::strerror(err);
+        const std::string motivo = textoDoErro("cannot save", culpado, err);
         descarta();
-        std::vector<SplitPairError::File> soltos = voltaAoAnterior(pasta, registro, entradas);
-        if (!soltos.empty())
-            throw SplitPairError(motivo + "; the old files could not all be put back", std::move(soltos));
+        Volta volta = voltaAoAnterior(pasta, registro, entradas);
+        if (!volta.soltos.empty())
+            throw SplitPairError(motivo + "; the old files could not all be put back", std::move(volta.soltos));
+        if (volta.errRegistro)
+            throw std::runtime_error(motivo + "; " + textoDoErro("cannot remove", registro, volta.errRegistro));
         throw std::runtime_error(motivo);
     }
 
@@ -493,24 +588,30 @@ void XmlListWriter::putInPlace(const std::vector<XmlListWriter *> &w, const QStr
 
 void XmlListWriter::restorePair(const QString &record, const QStringList &targets)
 {
+    using Reason = PairRecordError::Reason;
     const QByteArray registro = QFile::encodeName(record);
     const QByteArray pasta = pastaDe(record);
     const int fd = ::open(registro.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT)
+        const int err = errno;
+        if (err == ENOENT)
             return;
-        falhaDeRegistro("cannot read", registro, errno);
+        throw PairRecordError(textoDoErro("cannot read", registro, err),
+                              err == ELOOP ? Reason::NotAFile : Reason::Unreadable, err);
     }
     QByteArray conteudo;
     struct stat s;
     int err = 0;
-    if (::fstat(fd, &s) != 0)
+    Reason motivo = Reason::Unreadable;
+    if (::fstat(fd, &s) != 0) {
         err = errno;
-    else if (!S_ISREG(s.st_mode))
+    } else if (!S_ISREG(s.st_mode)) {
         err = EINVAL;
-    else if (s.st_size > 64 * 1024)
+        motivo = Reason::NotAFile;
+    } else if (s.st_size > kMaiorRegistro) {
         err = EFBIG;
-    else {
+        motivo = Reason::TooLong;
+    } else {
         char buf[4096];
         for (;;) {
             const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -521,25 +622,36 @@ void XmlListWriter::restorePair(const QString &record, const QStringList &target
             if (n <= 0)
                 break;
             conteudo.append(buf, n);
+            if (conteudo.size() > kMaiorRegistro) {
+                err = EFBIG;
+                motivo = Reason::TooLong;
+                break;
+            }
         }
     }
     ::close(fd);
     if (err)
-        falhaDeRegistro("cannot read", registro, err);
+        throw PairRecordError(textoDoErro("cannot read", registro, err), motivo, err);
 
     QList<QByteArray> alvos;
     for (const QString &t : targets)
         alvos << QFile::encodeName(t);
-    std::vector<SplitPairError::File> soltos = voltaAoAnterior(pasta, registro, leRegistro(conteudo, alvos));
-    if (!soltos.empty())
-        throw SplitPairError("cannot put back the old files of " + registro.toStdString(), std::move(soltos));
+    Volta volta = voltaAoAnterior(pasta, registro, leRegistro(conteudo, alvos));
+    if (!volta.soltos.empty())
+        throw SplitPairError("cannot put back the old files of " + registro.toStdString(), std::move(volta.soltos));
+    if (volta.errRegistro)
+        throw PairRecordError(textoDoErro("cannot remove", registro, volta.errRegistro), Reason::NotRemovable,
+                              volta.errRegistro);
 }
 
 int XmlListWriter::removeLeftovers(const QString &path, const QString &record)
 {
     const QByteArray alvo = QFile::encodeName(QFileInfo(path).fileName());
-    const bool comRegistro = !record.isEmpty() && existe(QFile::encodeName(record));
-    DIR *d = ::opendir(pastaDe(path).constData());
+    const QByteArray pasta = pastaDe(path);
+    struct stat s;
+    // A record that a look cannot rule out may still need the kept files.
+    const bool comRegistro = !record.isEmpty() && olha(QFile::encodeName(record), s) != ENOENT;
+    DIR *d = ::opendir(pasta.constData());
     if (!d)
         return 0;
     int removidos = 0;
@@ -547,9 +659,7 @@ int XmlListWriter::removeLeftovers(const QString &path, const QString &record)
         const QByteArray nome(e->d_name);
         if (!nomeNosso(nome, alvo, {}) && (comRegistro || !nomeNosso(nome, alvo, kAnterior)))
             continue;
-        struct stat s;
-        if (::fstatat(::dirfd(d), e->d_name, &s, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(s.st_mode)
-            && ::unlinkat(::dirfd(d), e->d_name, 0) == 0)
+        if (olha(pasta + nome, s) == 0 && S_ISREG(s.st_mode) && ::unlinkat(::dirfd(d), e->d_name, 0) == 0)
             ++removidos;
     }
     ::closedir(d);

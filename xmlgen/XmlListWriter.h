@@ -40,21 +40,47 @@
 // puts the old files back; a run killed on the way leaves the record, and
 // restorePair() puts them back before the next run writes anything.
 
-// Where the files of a pair ended when the way back to the old pair failed
-// too: the old file of each `target` that is not at its place stays under
-// `oldKeptAt`, and the record stays, so that the next restorePair() tries
-// again.
+// Where the files of a pair ended when the way back could not bring back
+// the whole old pair: for each `target`, what a look at the folder found
+// under its name once the way back was over, and where its old file stays
+// when that is not at the target. The record stays, so that the next
+// restorePair() tries again.
 class SplitPairError : public std::runtime_error {
 public:
+    enum class Holds {
+        Old,     // its old file (the same file as the kept one, or who the old file was)
+        New,     // the new file of the put-in-place
+        Nothing, // no file under the name
+        Other,   // a file of somebody else's, put there meanwhile: left alone
+        Unknown, // the look failed (an I/O error): could not tell
+    };
     struct File {
         QString target;
-        bool isNew = false;  // the target holds the new file
+        Holds holds = Holds::Unknown;
         bool hadOld = false; // there was an old file
-        QString oldKeptAt;   // where the old file is, when not at the target
+        // The name that keeps the old file, when the target does not hold
+        // it; `oldKeptSeen` tells whether a look found it there (false: the
+        // look failed, or the file is gone).
+        QString oldKeptAt;
+        bool oldKeptSeen = false;
     };
     SplitPairError(const std::string &what, std::vector<File> files) : std::runtime_error(what), files(std::move(files))
     {}
     std::vector<File> files;
+};
+
+// A record of a pair that cannot be used: it cannot be read, it is no
+// regular file, it is too long to be one, or it cannot be removed once its
+// old files are back. Nothing in the folder moved on its account; the user
+// (or the record's owner) must remove it.
+class PairRecordError : public std::runtime_error {
+public:
+    enum class Reason { Unreadable, NotAFile, TooLong, NotRemovable };
+    PairRecordError(const std::string &what, Reason reason, int err)
+        : std::runtime_error(what), reason(reason), err(err)
+    {}
+    Reason reason;
+    int err;
 };
 
 class XmlListWriter {
@@ -90,26 +116,33 @@ public:
     // files need `record`, the record's path in their folder (see above);
     // one file is renamed alone. When anything on the way fails, the old
     // files come back, every temporary file is removed and
-    // std::runtime_error is thrown; when even that fails, SplitPairError.
+    // std::runtime_error is thrown (its text names the file or the record
+    // that failed); when the folder does not hold the whole old pair
+    // afterwards, SplitPairError.
     // A writer in the list that is not complete is a logic error.
     static void putInPlace(const std::vector<XmlListWriter *> &writers, const QString &record = {});
     // Puts back the old files of a put-in-place that `record` says was cut
     // short (a killed run, or a way back that failed), and removes the
     // record. Nothing when there is no record. Only files named in
-    // `targets` (names in the record's folder) are touched. Throws
-    // SplitPairError when an old file cannot go back (the record stays),
-    // std::runtime_error when the record cannot be read or removed.
+    // `targets` (names in the record's folder) are touched, and a kept old
+    // file goes back only over what the put-in-place left at its target
+    // (its new file, a second name of the old one, or nothing). Throws
+    // SplitPairError when the folder does not hold the whole old pair
+    // afterwards (the record stays), PairRecordError when the record
+    // cannot be used.
     static void restorePair(const QString &record, const QStringList &targets);
     // Removes the temporary files and kept old files of `path` that writers
     // left behind (a run that was killed): regular files named exactly as
-    // they name them, nothing else. While `record` exists a kept old file
-    // may be the only one left, and none goes. Returns how many went.
+    // they name them, nothing else. While `record` exists (or a look at it
+    // fails) a kept old file may be the only one left, and none goes; a
+    // file that cannot be looked at stays. Returns how many went.
     static int removeLeftovers(const QString &path, const QString &record = {});
 
-    // The calls that move and remove files while they are put in place,
-    // for tests: `hook` sees each one before it is made, and a non-zero
-    // return fails it with that errno. An empty hook makes every call.
-    enum class FileOp { Link, Rename, Unlink };
+    // The calls that look at, move and remove files while they are put in
+    // place or back, for tests: `hook` sees each one before it is made, and
+    // a non-zero return fails it with that errno. An empty hook makes every
+    // call. `Look` is an lstat (`to` is null).
+    enum class FileOp { Link, Rename, Unlink, Look };
     using FileOpHook = std::function<int(FileOp op, const char *from, const char *to)>;
     static void setFileOpHook(FileOpHook hook);
     // Appends the escaped value to `out` (exposed for tests).

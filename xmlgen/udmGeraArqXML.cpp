@@ -57,34 +57,70 @@ void AvisaNomeOcupado(const QString &path)
                            "pasta. Remova esse arquivo para liberar a pasta."));
 }
 
-// Where each file of a pair ended when its old files could not all be put
-// back: which one is new, which one is old, where an old one stays.
+// What each name of a pair holds when its old files could not all be put
+// back: which one is new, which one is old, where an old one stays, and
+// what was left alone.
 void AvisaParSeparado(const QString &pasta, const SplitPairError &e, bool nestaGeracao)
 {
+    using Holds = SplitPairError::Holds;
     QString texto = nestaGeracao ? QStringLiteral("Os arquivos desta geração não puderam ser colocados na pasta, e "
                                                   "os anteriores não puderam ser todos devolvidos ao seu lugar.")
                                  : QStringLiteral("Uma geração anterior nesta pasta foi interrompida, e os arquivos "
                                                   "anteriores a ela não puderam ser todos devolvidos ao seu lugar.");
     texto += QStringLiteral("\n\nNa pasta ") + QDir::toNativeSeparators(pasta) + QStringLiteral(":");
+    bool ocupado = false;
     for (const SplitPairError::File &f : e.files) {
-        const QString nome = QFileInfo(f.target).fileName();
-        const QString guardado = QFileInfo(f.oldKeptAt).fileName();
-        texto += QStringLiteral("\n- ") + nome;
-        if (f.isNew)
+        texto += QStringLiteral("\n- ") + QFileInfo(f.target).fileName();
+        switch (f.holds) {
+        case Holds::New:
             texto += f.hadOld ? QStringLiteral(" é o arquivo novo")
                               : QStringLiteral(" é o arquivo novo (não havia anterior)");
-        else if (!f.oldKeptAt.isEmpty())
-            texto += QFileInfo::exists(f.target) ? QStringLiteral(" não é o arquivo anterior")
-                                                 : QStringLiteral(" não está na pasta");
-        else
-            texto += f.hadOld ? QStringLiteral(" é o arquivo anterior") : QStringLiteral(" não existe, como antes");
-        if (!f.oldKeptAt.isEmpty())
+            break;
+        case Holds::Old: texto += QStringLiteral(" é o arquivo anterior"); break;
+        case Holds::Nothing:
+            texto += f.hadOld ? QStringLiteral(" não está na pasta") : QStringLiteral(" não existe, como antes");
+            break;
+        case Holds::Other:
+            texto += f.hadOld ? QStringLiteral(" não é o arquivo novo nem o anterior, e foi deixado como está")
+                              : QStringLiteral(" não é o arquivo novo, e foi deixado como está");
+            ocupado = ocupado || !f.oldKeptAt.isEmpty();
+            break;
+        case Holds::Unknown: texto += QStringLiteral(" não pôde ser examinado"); break;
+        }
+        const QString guardado = QFileInfo(f.oldKeptAt).fileName();
+        if (!f.oldKeptAt.isEmpty() && f.oldKeptSeen)
             texto += QStringLiteral("; o anterior está guardado como ") + guardado;
+        else if (!f.oldKeptAt.isEmpty())
+            texto += QStringLiteral("; o anterior deve estar guardado como ") + guardado
+                + QStringLiteral(", que não pôde ser examinado");
+        else if (f.hadOld && f.holds != Holds::Old)
+            texto += QStringLiteral("; o anterior não foi encontrado");
         texto += QLatin1Char('.');
     }
     texto += QStringLiteral("\n\nA próxima geração nesta pasta devolve os arquivos anteriores ao seu lugar antes de "
                             "começar.");
+    if (ocupado)
+        texto += QStringLiteral(" Um arquivo anterior só volta ao seu lugar quando o arquivo que o ocupa for movido "
+                                "para outra pasta.");
     plat::showMessage(QStringLiteral("Atenção"), plat::MsgIcon::Warning, texto);
+}
+
+// The pair's record of an interrupted run that the run cannot use: it is
+// named, and the user is told how to free the folder.
+void AvisaRegistroInutil(const QString &registro, const PairRecordError &e)
+{
+    using Reason = PairRecordError::Reason;
+    const QFileInfo f(registro);
+    QString porque;
+    switch (e.reason) {
+    case Reason::Unreadable: porque = QStringLiteral("não pode ser lido"); break;
+    case Reason::NotAFile: porque = QStringLiteral("não é um arquivo comum"); break;
+    case Reason::TooLong: porque = QStringLiteral("é grande demais para ser esse registro"); break;
+    case Reason::NotRemovable: porque = QStringLiteral("não pode ser removido"); break;
+    }
+    Aviso(QStringLiteral("A pasta ") + QDir::toNativeSeparators(f.absolutePath()) + QStringLiteral(" contém \"")
+          + f.fileName() + QStringLiteral("\", o registro de uma geração interrompida nesta pasta, que ") + porque
+          + QStringLiteral(". Remova esse arquivo, ou peça a quem o criou que o remova, para liberar a pasta."));
 }
 
 // The whole run reads one state of the database: a read-only snapshot on
@@ -385,22 +421,32 @@ void TdmGeraArqXML::Gera_Arq()
             erro = true;
             return;
         }
+        // A pair a killed run left half in place goes back to one pair
+        // before anything else, whatever becomes of this run. Also when
+        // no lock file can be made: then no run holds one either. A
+        // record the run cannot use refuses the folder, as an odd name
+        // under the run's own names does.
+        bool separadoAntes = false;
+        try {
+            XmlListWriter::restorePair(registro, {kLancamento, kPartida});
+        } catch (const PairRecordError &e) {
+            AvisaRegistroInutil(registro, e);
+            erro = true;
+            return;
+        } catch (const SplitPairError &e) {
+            // told now: this run has no rows of its own to mend
+            AvisaParSeparado(QFileInfo(registro).absolutePath(), e, false);
+            separadoAntes = true;
+        }
         if (observador_)
             observador_->InicioGeracao(2);
         erro = false;
         linhasPendentes_.clear();
         LeituraUnica leitura(cdsA.connection());
         try {
-            // A pair a killed run left half in place goes back to one pair
-            // before anything else, whatever becomes of this run. Also when
-            // no lock file can be made: then no run holds one either.
-            etapa_ = kEtapaNoLugar;
-            try {
-                XmlListWriter::restorePair(registro, {kLancamento, kPartida});
-            } catch (const SplitPairError &e) {
-                // told now: this run has no rows of its own to mend
-                AvisaParSeparado(QFileInfo(registro).absolutePath(), e, false);
-                throw std::runtime_error(e.what());
+            if (separadoAntes) {
+                etapa_ = kEtapaNoLugar;
+                throw std::runtime_error("the old pair of an earlier run could not be put back");
             }
             // A failure before the first pass's own step is that pass's,
             // not a step left over from an earlier run.
@@ -438,11 +484,11 @@ void TdmGeraArqXML::Gera_Arq()
                 // A file whose new contents stayed in place despite all keeps
                 // its row; every other row is of a file the folder holds the
                 // old contents of.
-                const bool novo =
-                    separado
+                const bool novo = separado
                     && std::any_of(separado->files.begin(), separado->files.end(), [&l](const SplitPairError::File &f) {
-                           return f.isNew && QFileInfo(f.target).fileName() == l.arquivo + QLatin1String(".xml");
-                       });
+                                      return f.holds == SplitPairError::Holds::New
+                                          && QFileInfo(f.target).fileName() == l.arquivo + QLatin1String(".xml");
+                                  });
                 if (novo) {
                     if (l.status)
                         observador_->StatusArquivo(*l.status);

@@ -9,13 +9,15 @@
 // Makes chosen calls that put files in place fail, as a file system would:
 // a rule names the call, a pattern of the path the call acts on (for a
 // rename, the file that moves), and the errno it fails with, `vezes` times
-// (0: every time). `kMorre` in place of an errno kills the process there,
-// as SIGKILL does, with nothing cleaned up. The rules go on destruction.
+// (0: every time) once the first `pula` such calls went through. `kMorre`
+// in place of an errno kills the process there, as SIGKILL does, with
+// nothing cleaned up. The rules go on destruction.
 struct FalhaDeArquivo {
     XmlListWriter::FileOp op;
     const char *padrao;
     int err;
     int vezes = 0;
+    int pula = 0;
 };
 
 constexpr int kMorre = -SIGKILL;
@@ -27,6 +29,8 @@ inline const char *const kNovoPartida = R"(/\.Partida\.xml\.\w{6}$)";
 inline const char *const kAnteriorLancamento = R"(/\.Lancamento\.xml\.anterior\.\w{6}$)";
 inline const char *const kAnteriorPartida = R"(/\.Partida\.xml\.anterior\.\w{6}$)";
 inline const char *const kLancamento = R"(/Lancamento\.xml$)";
+inline const char *const kPartida = R"(/Partida\.xml$)";
+inline const char *const kAnterior = R"(/\.\w+\.xml\.anterior\.\w{6}$)";
 inline const char *const kQualquer = ".";
 } // namespace nomes
 
@@ -36,11 +40,15 @@ public:
     {
         for (const FalhaDeArquivo &f : regras)
             regras_.push_back(
-                {f.op, QRegularExpression(QString::fromLatin1(f.padrao)), f.err, f.vezes > 0 ? f.vezes : -1});
+                {f.op, QRegularExpression(QString::fromLatin1(f.padrao)), f.err, f.vezes > 0 ? f.vezes : -1, f.pula});
         XmlListWriter::setFileOpHook([this](XmlListWriter::FileOp op, const char *de, const char *) {
             for (Regra &r : regras_) {
                 if (r.op != op || r.restam == 0 || !r.re.match(QString::fromLocal8Bit(de)).hasMatch())
                     continue;
+                if (r.pula > 0) {
+                    --r.pula;
+                    continue;
+                }
                 if (r.restam > 0)
                     --r.restam;
                 if (r.err == kMorre)
@@ -63,6 +71,7 @@ private:
         QRegularExpression re;
         int err;
         int restam;
+        int pula;
     };
     std::vector<Regra> regras_;
 };

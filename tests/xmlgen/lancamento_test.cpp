@@ -711,19 +711,34 @@ struct PastaDoPar {
 
 } // namespace
 
-TEST(XmlListWriter, PairFaultsLeaveOldPairOrSayWhereTheOldFileIs)
+TEST(XmlListWriter, PairFaultsLeaveOldPairOrSayWhatTheFolderHolds)
 {
+    using Holds = SplitPairError::Holds;
     const FalhaDeArquivo semLinks{Op::Link, nomes::kQualquer, EPERM};
     const FalhaDeArquivo segunda{Op::Rename, nomes::kNovoPartida, EIO};
     const FalhaDeArquivo volta{Op::Rename, nomes::kAnteriorLancamento, EIO};
     const FalhaDeArquivo voltaSemAnterior{Op::Unlink, nomes::kLancamento, EIO};
     const FalhaDeArquivo registro{Op::Unlink, R"(/\.par$)", EIO, 1};
+    // Looks that fail with an I/O error once the put-in-place has measured
+    // what it needs (its first look at each name).
+    const FalhaDeArquivo olhaGuardado{Op::Look, nomes::kAnteriorLancamento, EIO, 0, 1};
+    const FalhaDeArquivo olhaAlvo{Op::Look, nomes::kLancamento, EIO, 0, 1};
+    const FalhaDeArquivo olhaNovo{Op::Look, nomes::kNovoPartida, EIO, 0, 1};
+    // A file system gone read-only after the first link.
+    const FalhaDeArquivo renomeia{Op::Rename, nomes::kQualquer, EROFS};
+    const FalhaDeArquivo remove{Op::Unlink, nomes::kQualquer, EROFS};
     enum class Fim { NovoPar, ParAntigo, Separado };
     struct Caso {
         const char *nome;
         std::vector<FalhaDeArquivo> falhas;
         bool lancamentoAntigo;
         Fim fim;
+        // Separado: what Lancamento.xml holds and whether its kept old file
+        // was seen (Partida.xml is always the old one); ParAntigo: whether
+        // the record and a kept name stay for the next restore.
+        Holds lancamento = Holds::New;
+        bool guardadoVisto = true;
+        bool registroFica = false;
     };
     const std::vector<Caso> casos = {
         {"no fault", {}, true, Fim::NovoPar},
@@ -732,9 +747,30 @@ TEST(XmlListWriter, PairFaultsLeaveOldPairOrSayWhereTheOldFileIs)
         {"second rename fails, no hard links", {semLinks, segunda}, true, Fim::ParAntigo},
         {"second rename fails, no old Lancamento", {segunda}, false, Fim::ParAntigo},
         {"the record cannot be removed", {registro}, true, Fim::ParAntigo},
+        {"a look at Partida.xml fails before anything moves", {{Op::Look, nomes::kPartida, EIO}}, true, Fim::ParAntigo},
+        {"a look at the new Partida fails before anything moves",
+         {{Op::Look, nomes::kNovoPartida, EIO}},
+         true,
+         Fim::ParAntigo},
+        {"a look at the new Partida fails on the way back", {segunda, olhaNovo}, true, Fim::ParAntigo},
+        {"every rename fails: the old pair never left", {renomeia}, true, Fim::ParAntigo},
+        {"every rename and removal fails: the record stays",
+         {renomeia, remove},
+         true,
+         Fim::ParAntigo,
+         Holds::Old,
+         true,
+         true},
         {"the way back fails", {segunda, volta}, true, Fim::Separado},
         {"the way back fails, no hard links", {semLinks, segunda, volta}, true, Fim::Separado},
         {"the way back fails, no old Lancamento", {segunda, voltaSemAnterior}, false, Fim::Separado},
+        {"a look at the kept Lancamento fails on the way back",
+         {segunda, olhaGuardado},
+         true,
+         Fim::Separado,
+         Holds::New,
+         false},
+        {"a look at Lancamento.xml fails on the way back", {segunda, olhaAlvo}, true, Fim::Separado, Holds::Unknown},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -749,6 +785,9 @@ TEST(XmlListWriter, PairFaultsLeaveOldPairOrSayWhereTheOldFileIs)
                 separado = e;
             } catch (const std::runtime_error &e) {
                 EXPECT_EQ(c.fim, Fim::ParAntigo) << e.what();
+                // the text names what failed
+                if (c.registroFica)
+                    EXPECT_NE(std::string(e.what()).find(".par"), std::string::npos) << e.what();
             }
             EXPECT_EQ(falhas.falhas > 0, !c.falhas.empty());
         }
@@ -766,6 +805,9 @@ TEST(XmlListWriter, PairFaultsLeaveOldPairOrSayWhereTheOldFileIs)
         }
         if (c.fim != Fim::Separado) {
             EXPECT_FALSE(separado);
+            EXPECT_EQ(QFileInfo::exists(p.registro), c.registroFica);
+            if (c.registroFica)
+                XmlListWriter::restorePair(p.registro, {"Lancamento.xml", "Partida.xml"});
             EXPECT_EQ(p.Arquivos(), par);
             continue;
         }
@@ -776,21 +818,27 @@ TEST(XmlListWriter, PairFaultsLeaveOldPairOrSayWhereTheOldFileIs)
         ASSERT_EQ(separado->files.size(), 2u);
         const SplitPairError::File &l = separado->files[0], &pa = separado->files[1];
         EXPECT_EQ(l.target, p.lanc);
-        EXPECT_TRUE(l.isNew);
+        EXPECT_EQ(l.holds, c.lancamento);
         EXPECT_EQ(l.hadOld, c.lancamentoAntigo);
         EXPECT_TRUE(p.Novo(p.lanc));
+        EXPECT_EQ(l.oldKeptSeen, c.lancamentoAntigo && c.guardadoVisto);
         if (c.lancamentoAntigo)
             EXPECT_EQ(Le(l.oldKeptAt), QByteArray("old L\n")) << l.oldKeptAt.toStdString();
         else
             EXPECT_TRUE(l.oldKeptAt.isEmpty());
         EXPECT_EQ(pa.target, p.part);
-        EXPECT_FALSE(pa.isNew);
+        EXPECT_EQ(pa.holds, Holds::Old);
         EXPECT_TRUE(pa.hadOld);
         EXPECT_TRUE(pa.oldKeptAt.isEmpty());
         EXPECT_EQ(Le(p.part), QByteArray("old P\n"));
         EXPECT_TRUE(QFileInfo::exists(p.registro));
-        // Nothing removes the kept file as a leftover before it is back.
+        // Nothing removes the kept file as a leftover before it is back,
+        // not even when a look at the record fails.
         XmlListWriter::removeLeftovers(p.lanc, p.registro);
+        {
+            FalhasDeArquivo falhas({{Op::Look, R"(/\.par$)", EIO}});
+            XmlListWriter::removeLeftovers(p.lanc, p.registro);
+        }
         if (c.lancamentoAntigo)
             EXPECT_EQ(Le(l.oldKeptAt), QByteArray("old L\n"));
 
@@ -843,6 +891,99 @@ TEST(XmlListWriter, KillAtAnyStepOfPuttingThePairInPlaceLeavesOnePairAfterRestor
         EXPECT_EQ(Le(p.lanc), QByteArray("old L\n"));
         EXPECT_EQ(Le(p.part), QByteArray("old P\n"));
         EXPECT_EQ(p.Arquivos(), (QStringList{"Lancamento.xml", "Partida.xml"}));
+    }
+}
+
+TEST(XmlListWriter, RestoreAfterAKillBelievesOnlyWhatItSees)
+{
+    using Holds = SplitPairError::Holds;
+    // Killed between the two renames: the new Lancamento.xml in place, the
+    // old one kept by a second name, Partida.xml still the old one.
+    struct Caso {
+        const char *nome;
+        std::vector<FalhaDeArquivo> falhas;
+        bool arquivoDoUsuario; // the user puts a Lancamento.xml of their own there
+        Holds lancamento;
+        bool guardadoVisto;
+    };
+    const std::vector<Caso> casos = {
+        {"a look at the kept Lancamento fails",
+         {{Op::Look, nomes::kAnteriorLancamento, EIO}},
+         false,
+         Holds::New,
+         false},
+        {"a look at Lancamento.xml fails", {{Op::Look, nomes::kLancamento, EIO}}, false, Holds::Unknown, true},
+        {"a look at the waiting new Partida fails", {{Op::Look, nomes::kNovoPartida, EIO}}, false, Holds::Old, true},
+        {"a file of the user's under Lancamento.xml", {}, true, Holds::Other, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        PastaDoPar p;
+        const pid_t filho = ::fork();
+        ASSERT_GE(filho, 0);
+        if (filho == 0) {
+            FalhasDeArquivo falhas({{Op::Rename, nomes::kNovoPartida, kMorre}});
+            XmlListWriter::putInPlace({&p.wl, &p.wp}, p.registro);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(filho, &status, 0), filho);
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        const QStringList guardados =
+            QDir(p.dir.path()).entryList({".Lancamento.xml.anterior.*"}, QDir::Hidden | QDir::Files);
+        ASSERT_EQ(guardados.size(), 1);
+        const QString guardado = p.dir.filePath(guardados[0]);
+        if (c.arquivoDoUsuario) {
+            ASSERT_TRUE(QFile::remove(p.lanc));
+            QFile f(p.lanc);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("the user's\n");
+        }
+        const QByteArray lancamento = Le(p.lanc);
+
+        std::optional<SplitPairError> separado;
+        {
+            FalhasDeArquivo falhas(c.falhas);
+            try {
+                XmlListWriter::restorePair(p.registro, {"Lancamento.xml", "Partida.xml"});
+            } catch (const SplitPairError &e) {
+                separado = e;
+            }
+        }
+        if (c.lancamento == Holds::Old) {
+            // the new file's name is never looked at: it just goes
+            EXPECT_FALSE(separado);
+            EXPECT_EQ(Le(p.lanc), QByteArray("old L\n"));
+            EXPECT_EQ(p.Arquivos(), (QStringList{"Lancamento.xml", "Partida.xml"}));
+            continue;
+        }
+        // Nothing moved on a guess: the record, the kept file and whatever
+        // is under Lancamento.xml stay as they were.
+        ASSERT_TRUE(separado);
+        ASSERT_EQ(separado->files.size(), 2u);
+        EXPECT_EQ(separado->files[0].holds, c.lancamento);
+        EXPECT_EQ(separado->files[0].oldKeptAt, guardado);
+        EXPECT_EQ(separado->files[0].oldKeptSeen, c.guardadoVisto);
+        EXPECT_EQ(separado->files[1].holds, Holds::Old);
+        EXPECT_EQ(Le(p.lanc), lancamento);
+        EXPECT_EQ(Le(guardado), QByteArray("old L\n"));
+        EXPECT_EQ(Le(p.part), QByteArray("old P\n"));
+        EXPECT_TRUE(QFileInfo::exists(p.registro));
+
+        if (c.arquivoDoUsuario) {
+            // Not while the user's file is there, however often it is tried.
+            EXPECT_THROW(XmlListWriter::restorePair(p.registro, {"Lancamento.xml", "Partida.xml"}), SplitPairError);
+            EXPECT_EQ(Le(p.lanc), QByteArray("the user's\n"));
+            // Moved away by the user, it frees the name for the old file.
+            ASSERT_TRUE(QFile::rename(p.lanc, p.dir.filePath("meu.xml")));
+        }
+        XmlListWriter::restorePair(p.registro, {"Lancamento.xml", "Partida.xml"});
+        EXPECT_EQ(Le(p.lanc), QByteArray("old L\n"));
+        EXPECT_EQ(Le(p.part), QByteArray("old P\n"));
+        QStringList esperado{"Lancamento.xml", "Partida.xml"};
+        if (c.arquivoDoUsuario)
+            esperado.append("meu.xml");
+        EXPECT_EQ(p.Arquivos(), esperado);
     }
 }
 
