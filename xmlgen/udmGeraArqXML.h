@@ -103,8 +103,10 @@ inline constexpr const char *kRegistroDoPar = ".GeraArquivoXML.par";
 // the database in one snapshot, and puts both files in place together once
 // both are complete; a failed run leaves the folder's old pair as it was.
 // Before anything else it puts back the old pair of a run that was killed
-// while putting its pair in place. When even putting an old pair back
-// fails, the user is told which file is which and where the old one is.
+// while putting its pair in place; a record of that pair it cannot use
+// refuses the folder, with a message that names it. When even putting an
+// old pair back fails, the user is told what the folder holds under each
+// name and where the old file is.
 class TdmGeraArqXML : public QObject {
     Q_OBJECT
 public:

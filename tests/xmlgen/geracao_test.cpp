@@ -1089,6 +1089,7 @@ TEST_F(Execucao, ValidationAndFieldChecksOnTheDatabase)
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/fsuid.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -1154,6 +1155,24 @@ private:
 
 } // namespace
 
+// This thread's file accesses as another user's (nobody's) while it lives,
+// for root only: as root the kernel lets every file be read and removed.
+class ComoOutroUsuario {
+public:
+    ComoOutroUsuario()
+    {
+        ::setfsgid(65534);
+        ::setfsuid(65534);
+    }
+    ~ComoOutroUsuario()
+    {
+        ::setfsuid(0);
+        ::setfsgid(0);
+    }
+    ComoOutroUsuario(const ComoOutroUsuario &) = delete;
+    ComoOutroUsuario &operator=(const ComoOutroUsuario &) = delete;
+};
+
 TEST_F(Execucao, OddThingsUnderTheRunsOwnNamesRefuseTheFolderAndSaySo)
 {
     QTemporaryDir outra;
@@ -1161,27 +1180,61 @@ TEST_F(Execucao, OddThingsUnderTheRunsOwnNamesRefuseTheFolderAndSaySo)
     Escreve(doUsuario, "minhas notas\n");
     ASSERT_EQ(::chmod(QFile::encodeName(doUsuario).constData(), 0600), 0);
     const QByteArray destino = QFile::encodeName(doUsuario);
+    // another user reaches the folders of the cases
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0755), 0);
 
+    const auto estranho = [](const QString &pasta, const QString &nome) {
+        return QStringLiteral("A pasta ") + QDir::toNativeSeparators(pasta) + QStringLiteral(" contém \"") + nome
+            + QStringLiteral("\", que não é um arquivo de controle da geração de arquivos e impede a geração nesta "
+                             "pasta. Remova esse arquivo para liberar a pasta.");
+    };
+    const auto registroInutil = [](const char *porque) {
+        return [porque](const QString &pasta, const QString &nome) {
+            return QStringLiteral("A pasta ") + QDir::toNativeSeparators(pasta) + QStringLiteral(" contém \"") + nome
+                + QStringLiteral("\", o registro de uma geração interrompida nesta pasta, que ")
+                + QString::fromUtf8(porque)
+                + QStringLiteral(". Remova esse arquivo, ou peça a quem o criou que o remova, para liberar a pasta.");
+        };
+    };
+    const auto registro = [](mode_t modo, qsizetype tamanho) {
+        return [modo, tamanho](const QByteArray &p) {
+            Escreve(QFile::decodeName(p), QByteArray(tamanho, 'x').append('\n'));
+            return ::chmod(p.constData(), modo);
+        };
+    };
     struct Caso {
         const char *nome;
         QString arquivo;
         std::function<int(const QByteArray &)> cria;
+        std::function<QString(const QString &, const QString &)> mensagem;
+        mode_t modoDaPasta = 0; // else the run is another user's, in a folder of this mode
     };
     const QString trava = QLatin1String(FolderLock::kFileName);
-    const QString registro = QLatin1String(kRegistroDoPar);
+    const QString nomeDoRegistro = QLatin1String(kRegistroDoPar);
     const std::vector<Caso> casos = {
-        {"a folder", trava, [](const QByteArray &p) { return ::mkdir(p.constData(), 0755); }},
-        {"a symlink", trava, [&](const QByteArray &p) { return ::symlink(destino.constData(), p.constData()); }},
-        {"a pipe", trava, [](const QByteArray &p) { return ::mkfifo(p.constData(), 0666); }},
+        {"a folder", trava, [](const QByteArray &p) { return ::mkdir(p.constData(), 0755); }, estranho},
+        {"a symlink", trava, [&](const QByteArray &p) { return ::symlink(destino.constData(), p.constData()); },
+         estranho},
+        {"a pipe", trava, [](const QByteArray &p) { return ::mkfifo(p.constData(), 0666); }, estranho},
         {"a hard link to the user's file", trava,
-         [&](const QByteArray &p) { return ::link(destino.constData(), p.constData()); }},
-        {"a folder under the record's name", registro,
-         [](const QByteArray &p) { return ::mkdir(p.constData(), 0755); }},
+         [&](const QByteArray &p) { return ::link(destino.constData(), p.constData()); }, estranho},
+        {"a folder under the record's name", nomeDoRegistro,
+         [](const QByteArray &p) { return ::mkdir(p.constData(), 0755); }, estranho},
+        {"a record too long to be one", nomeDoRegistro, registro(0644, 70 * 1024),
+         registroInutil("é grande demais para ser esse registro")},
+        {"another user's record this user may not read", nomeDoRegistro, registro(0600, 10),
+         registroInutil("não pode ser lido"), 0777},
+        {"another user's record in a shared folder", nomeDoRegistro, registro(0644, 0),
+         registroInutil("não pode ser removido"), 01777},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
+        if (c.modoDaPasta && ::geteuid() != 0)
+            continue; // only root can act as another user
         const QString sub = QDir(tmp.path()).filePath(QString::fromLatin1(c.nome).replace(' ', '_'));
         ASSERT_TRUE(QDir().mkpath(sub));
+        if (c.modoDaPasta)
+            ASSERT_EQ(::chmod(QFile::encodeName(sub).constData(), c.modoDaPasta), 0);
         const QString estranho = sub + QLatin1Char('/') + c.arquivo;
         ASSERT_EQ(c.cria(QFile::encodeName(estranho)), 0);
         tela->edCaminho->setText(QDir::toNativeSeparators(sub) + QDir::separator());
@@ -1189,14 +1242,21 @@ TEST_F(Execucao, OddThingsUnderTheRunsOwnNamesRefuseTheFolderAndSaySo)
         const int linhas = tela->lstStatus->topLevelItemCount();
 
         MessageRecorder rec;
-        janela->btnGeraArqClick();
+        if (c.modoDaPasta) {
+            TPedidoGeracao pedido;
+            pedido.mes = 3;
+            pedido.codigo = QStringLiteral("5");
+            pedido.pasta = tela->edCaminho->text();
+            ASSERT_FALSE(dm.TEM_ERRO(pedido));
+            ComoOutroUsuario outro;
+            dm.Gera_Arq();
+        } else {
+            janela->btnGeraArqClick();
+        }
         EXPECT_TRUE(dm.erro);
         ASSERT_EQ(rec.messages.size(), 1);
         EXPECT_EQ(rec.messages[0].caption, QStringLiteral("Atenção"));
-        EXPECT_EQ(rec.messages[0].text,
-                  QStringLiteral("A pasta ") + QDir::toNativeSeparators(sub) + QStringLiteral(" contém \"") + c.arquivo
-                      + QStringLiteral("\", que não é um arquivo de controle da geração de arquivos e impede a "
-                                       "geração nesta pasta. Remova esse arquivo para liberar a pasta."));
+        EXPECT_EQ(rec.messages[0].text, c.mensagem(sub, c.arquivo));
         EXPECT_EQ(QDir(sub).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                   QStringList{c.arquivo});
         EXPECT_EQ(tela->lstStatus->topLevelItemCount(), linhas);
@@ -1386,4 +1446,61 @@ TEST_F(Execucao, NextRunMendsASplitPairBeforeAnythingElseEvenWhenItFails)
         EXPECT_EQ(Conteudo(sub + "Lancamento.xml"), Conteudo(GoldenMarco()));
         EXPECT_EQ(Arquivos(sub), (QStringList{"Lancamento.xml", "Partida.xml"}));
     }
+}
+
+TEST_F(Execucao, AFileTheUserPutUnderTheNameAfterAKillIsNeverReplacedByTheWayBack)
+{
+    ParAntigo(pasta);
+    {
+        XmlListWriter wl(pasta + "Lancamento.xml"), wp(pasta + "Partida.xml");
+        for (XmlListWriter *w : {&wl, &wp}) {
+            w->begin();
+            w->complete();
+        }
+        const pid_t filho = ::fork();
+        ASSERT_GE(filho, 0);
+        if (filho == 0) {
+            FalhasDeArquivo falhas({{Op::Rename, nomes::kNovoPartida, kMorre}});
+            XmlListWriter::putInPlace({&wl, &wp}, pasta + QLatin1String(kRegistroDoPar));
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(filho, &status, 0), filho);
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    }
+    const QStringList guardados = QDir(pasta).entryList({".Lancamento.xml.anterior.*"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(guardados.size(), 1);
+    ASSERT_TRUE(QFile::remove(pasta + "Lancamento.xml"));
+    Escreve(pasta + "Lancamento.xml", "the user's own\n");
+
+    MessageRecorder rec;
+    janela->btnGeraArqClick();
+    EXPECT_TRUE(dm.erro);
+    EXPECT_EQ(tela->lblArq->text(), kErroNoLugar);
+    EXPECT_EQ(tela->lstStatus->topLevelItemCount(), 0);
+    EXPECT_EQ(Conteudo(pasta + "Lancamento.xml"), QByteArray("the user's own\n"));
+    EXPECT_EQ(Conteudo(pasta + guardados[0]), QByteArray("old Lancamento.xml\n"));
+    EXPECT_EQ(Conteudo(pasta + "Partida.xml"), QByteArray("old Partida.xml\n"));
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_EQ(rec.messages[0].text,
+              QStringLiteral("Uma geração anterior nesta pasta foi interrompida, e os arquivos anteriores a ela não "
+                             "puderam ser todos devolvidos ao seu lugar.\n\nNa pasta ")
+                  + QDir::toNativeSeparators(tmp.path())
+                  + QStringLiteral(":\n- Lancamento.xml não é o arquivo novo nem o anterior, e foi deixado como está; "
+                                   "o anterior está guardado como ")
+                  + guardados[0]
+                  + QStringLiteral(".\n- Partida.xml é o arquivo anterior.\n\nA próxima geração nesta pasta devolve "
+                                   "os arquivos anteriores ao seu lugar antes de começar. Um arquivo anterior só "
+                                   "volta ao seu lugar quando o arquivo que o ocupa for movido para outra pasta."));
+
+    // Moved away, the user's file frees the name: the old file comes back
+    // first, then the run puts its new pair in place.
+    QTemporaryDir outra;
+    ASSERT_TRUE(QFile::rename(pasta + "Lancamento.xml", outra.filePath("meu.xml")));
+    rec.messages.clear();
+    janela->btnGeraArqClick();
+    EXPECT_FALSE(dm.erro) << rec.texts().join('|').toStdString();
+    EXPECT_EQ(Conteudo(pasta + "Lancamento.xml"), Conteudo(GoldenMarco()));
+    EXPECT_EQ(Arquivos(pasta), (QStringList{"Lancamento.xml", "Partida.xml"}));
+    EXPECT_EQ(Conteudo(outra.filePath("meu.xml")), QByteArray("the user's own\n"));
 }

@@ -770,6 +770,10 @@ TEST(XmlListWriter, PairFaultsLeaveOldPairOrSayWhatTheFolderHolds)
          Fim::Separado,
          Holds::New,
          false},
+        {"one look at the kept Lancamento fails on the way back",
+         {segunda, {Op::Look, nomes::kAnteriorLancamento, EIO, 1, 1}},
+         true,
+         Fim::Separado},
         {"a look at Lancamento.xml fails on the way back", {segunda, olhaAlvo}, true, Fim::Separado, Holds::Unknown},
     };
     for (const Caso &c : casos) {
