@@ -3,10 +3,16 @@
 # or Ctrl+C (SIGINT) ends it at once with status 0, through the same road as
 # "Sair" (the databases detached by the program, not shut down under it),
 # whatever it is waiting for: a message of the start-up that nobody will
-# press OK on, a message over the main window, or the user.
-# usage: terminate_test.sh <corvane> <mkfdb> <source folder>
+# press OK on, a message over the main window, or the user. The status does
+# not show that road: the database engine's own handler, in force when the
+# program has not taken the signals back after an attachment, shuts the
+# attachments down and passes the signal on to the program's, which then
+# ends with 0 on dead connections. So the program runs with signal_witness
+# preloaded, which writes down whose handler the kernel called: it must be
+# the program's own.
+# usage: terminate_test.sh <corvane> <mkfdb> <source folder> <signal_witness>
 set -euo pipefail
-corvane=$1 mkfdb=$2 root=$3
+corvane=$1 mkfdb=$2 root=$3 witness=$4
 dir=$(mktemp -d)
 pid=
 cleanup() {
@@ -69,7 +75,9 @@ for c in "${cases[@]}"; do
   IFS='|' read -r moment banco config sinais <<< "$c"
   for sig in $sinais; do
     prepara "$banco" "$config"
-    "$dir/corvane" corvane usuario > "$dir/out.log" 2>&1 &
+    rm -f "$dir/sinais.log"
+    LD_PRELOAD="$witness${LD_PRELOAD:+:$LD_PRELOAD}" SIGNAL_WITNESS_LOG="$dir/sinais.log" \
+      "$dir/corvane" corvane usuario > "$dir/out.log" 2>&1 &
     pid=$!
     ready= seen=0
     for _ in $(seq 1 600); do
@@ -105,9 +113,14 @@ for c in "${cases[@]}"; do
     status=0
     wait "$pid" || status=$?
     pid=
+    taken=$(cat "$dir/sinais.log" 2>/dev/null) || taken=
     if [ "$status" -ne 0 ]; then
       echo "FAIL $moment: SIG$sig, exit status $status"
       cat "$dir/out.log"
+      failed=1
+    elif [ "$taken" != "SIG$sig program" ]; then
+      echo "FAIL $moment: SIG$sig was not taken by the program's own handler; handlers the kernel called:"
+      echo "${taken:-(none the witness put in)}"
       failed=1
     else
       echo "ok   $moment: SIG$sig ended it with status 0"
