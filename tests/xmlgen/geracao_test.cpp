@@ -1112,6 +1112,28 @@ void ParAntigo(const QString &pasta)
     Escreve(pasta + "Partida.xml", "old Partida.xml\n");
 }
 
+// A run that puts a pair of empty files in place in `pasta` and is killed
+// between the two renames: the new Lancamento.xml is in place, the record
+// and the kept old files are left.
+void MorreEntreAsRenomeacoes(const QString &pasta)
+{
+    XmlListWriter wl(pasta + "Lancamento.xml"), wp(pasta + "Partida.xml");
+    for (XmlListWriter *w : {&wl, &wp}) {
+        w->begin();
+        w->complete();
+    }
+    const pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        FalhasDeArquivo falhas({{Op::Rename, nomes::kNovoPartida, kMorre}});
+        XmlListWriter::putInPlace({&wl, &wp}, pasta + QLatin1String(kRegistroDoPar));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(filho, &status, 0), filho);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+}
+
 const QString kErroNoLugar =
     QStringLiteral("ATENÇÃO: OCORREU ERRO AO GERAR O ARQUIVO: Colocando Lancamento.xml e Partida.xml na pasta");
 
@@ -1398,21 +1420,7 @@ TEST_F(Execucao, NextRunMendsASplitPairBeforeAnythingElseEvenWhenItFails)
         tela->edCaminho->setText(sub);
         ParAntigo(sub);
         if (c.morto) {
-            XmlListWriter wl(sub + "Lancamento.xml"), wp(sub + "Partida.xml");
-            for (XmlListWriter *w : {&wl, &wp}) {
-                w->begin();
-                w->complete();
-            }
-            const pid_t filho = ::fork();
-            ASSERT_GE(filho, 0);
-            if (filho == 0) {
-                FalhasDeArquivo falhas({{Op::Rename, nomes::kNovoPartida, kMorre}});
-                XmlListWriter::putInPlace({&wl, &wp}, sub + QLatin1String(kRegistroDoPar));
-                ::_exit(0);
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(filho, &status, 0), filho);
-            ASSERT_TRUE(WIFSIGNALED(status)) << status;
+            ASSERT_NO_FATAL_FAILURE(MorreEntreAsRenomeacoes(sub));
         } else {
             MessageRecorder rec;
             FalhasDeArquivo falhas(
@@ -1451,23 +1459,7 @@ TEST_F(Execucao, NextRunMendsASplitPairBeforeAnythingElseEvenWhenItFails)
 TEST_F(Execucao, AFileTheUserPutUnderTheNameAfterAKillIsNeverReplacedByTheWayBack)
 {
     ParAntigo(pasta);
-    {
-        XmlListWriter wl(pasta + "Lancamento.xml"), wp(pasta + "Partida.xml");
-        for (XmlListWriter *w : {&wl, &wp}) {
-            w->begin();
-            w->complete();
-        }
-        const pid_t filho = ::fork();
-        ASSERT_GE(filho, 0);
-        if (filho == 0) {
-            FalhasDeArquivo falhas({{Op::Rename, nomes::kNovoPartida, kMorre}});
-            XmlListWriter::putInPlace({&wl, &wp}, pasta + QLatin1String(kRegistroDoPar));
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(filho, &status, 0), filho);
-        ASSERT_TRUE(WIFSIGNALED(status)) << status;
-    }
+    ASSERT_NO_FATAL_FAILURE(MorreEntreAsRenomeacoes(pasta));
     const QStringList guardados = QDir(pasta).entryList({".Lancamento.xml.anterior.*"}, QDir::Files | QDir::Hidden);
     ASSERT_EQ(guardados.size(), 1);
     ASSERT_TRUE(QFile::remove(pasta + "Lancamento.xml"));
