@@ -6,6 +6,7 @@
 #include "platform/FbScript.h"
 #include "platform/Regional.h"
 #include "shell/udm_Config.h"
+#include "support/Conteudo.h"
 #include "support/FixtureDb.h"
 #include "support/GeracaoDb.h"
 #include "support/MessageRecorder.h"
@@ -49,12 +50,6 @@ Lido Le(const QString &path, const QString &registro, const QString &filho)
     }
     EXPECT_FALSE(r.hasError()) << path.toStdString() << ": " << r.errorString().toStdString();
     return l;
-}
-
-QByteArray Conteudo(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 QString Golden(const char *nome) { return QStringLiteral(CORVANE_FIXTURES "/../xmlgen/golden/") + QLatin1String(nome); }

@@ -3,6 +3,7 @@
 #include "platform/FbConnection.h"
 #include "platform/FbScript.h"
 #include "platform/Regional.h"
+#include "support/Conteudo.h"
 #include "support/GeracaoDb.h"
 #include "support/MessageRecorder.h"
 
@@ -14,12 +15,6 @@
 
 namespace {
 QString env(const char *n) { return qEnvironmentVariable(n); }
-
-QByteArray Le(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 // Hears a run and acts once its Partida pass has begun.
 class AoComecarPartida : public TObservadorGeracao {
@@ -88,7 +83,7 @@ protected:
     }
     std::pair<QByteArray, QByteArray> Par(const QString &pasta)
     {
-        return {Le(pasta + QStringLiteral("/Lancamento.xml")), Le(pasta + QStringLiteral("/Partida.xml"))};
+        return {Conteudo(pasta + QStringLiteral("/Lancamento.xml")), Conteudo(pasta + QStringLiteral("/Partida.xml"))};
     }
 
     QTemporaryDir banco;

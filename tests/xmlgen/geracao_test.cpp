@@ -2,6 +2,7 @@
 // validation, the entity filter, the status rows.
 #include "platform/FbConnection.h"
 #include "platform/Regional.h"
+#include "support/Conteudo.h"
 #include "support/GeracaoDb.h"
 #include "support/MessageRecorder.h"
 #include "support/TelaGeracao.h"
@@ -413,12 +414,6 @@ TEST_F(Geracao, StatusRowStates)
 void InsereAnoDeTeste(plat::FbConnection &c);
 
 namespace {
-
-QByteArray Conteudo(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 QString GoldenMarco()
 {

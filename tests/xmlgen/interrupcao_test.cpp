@@ -1,6 +1,7 @@
 // Runs killed midway: a generation run in a process of its own (gera_filho)
 // on a large month, killed at several moments, must leave the folder with
 // its old pair or the new one, and the next run must leave nothing behind.
+#include "support/Conteudo.h"
 #include "support/FixtureDb.h"
 #include "support/MesGrande.h"
 #include "xmlgen/FolderLock.h"
@@ -18,17 +19,11 @@ namespace {
 // Enough copies of the sample month for a run of a second or two.
 constexpr int kCopias = 300;
 
-QByteArray Le(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 struct Par {
     QByteArray lancamento, partida;
     static Par De(const QString &pasta)
     {
-        return {Le(pasta + QStringLiteral("/Lancamento.xml")), Le(pasta + QStringLiteral("/Partida.xml"))};
+        return {Conteudo(pasta + QStringLiteral("/Lancamento.xml")), Conteudo(pasta + QStringLiteral("/Partida.xml"))};
     }
     bool operator==(const Par &) const = default;
 };
@@ -84,7 +79,7 @@ private:
     QProcess p_;
 };
 
-QStringList Conteudo(const QString &pasta)
+QStringList NomesNaPasta(const QString &pasta)
 {
     return QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
@@ -104,7 +99,7 @@ TEST(Interrupcao, KilledRunLeavesTheOldPairOrTheNewOneAndTheNextRunCleansUp)
     ASSERT_EQ(completo.saida, 0) << completo.linhas.join(QLatin1Char('|')).toStdString();
     ASSERT_GT(completo.partes, 10000);
     const Par novo = Par::De(referencia.path());
-    EXPECT_EQ(Conteudo(referencia.path()), (QStringList{"Lancamento.xml", "Partida.xml"}));
+    EXPECT_EQ(NomesNaPasta(referencia.path()), (QStringList{"Lancamento.xml", "Partida.xml"}));
 
     const QString pasta = dir.path();
     {
@@ -130,11 +125,11 @@ TEST(Interrupcao, KilledRunLeavesTheOldPairOrTheNewOneAndTheNextRunCleansUp)
     }
     // The kills came midway, and left their temporary files.
     EXPECT_EQ(mortos, 4);
-    EXPECT_GT(Conteudo(pasta).size(), 3);
+    EXPECT_GT(NomesNaPasta(pasta).size(), 3);
 
     // While another run holds the folder, a run is refused and touches nothing.
     {
-        const QStringList antes = Conteudo(pasta);
+        const QStringList antes = NomesNaPasta(pasta);
         const FolderLock outra(pasta);
         ASSERT_EQ(outra.state(), FolderLock::State::Held);
         Filho recusado(db.accountingPath(), pasta);
@@ -143,13 +138,13 @@ TEST(Interrupcao, KilledRunLeavesTheOldPairOrTheNewOneAndTheNextRunCleansUp)
         EXPECT_TRUE(recusado.linhas.contains(QStringLiteral(
             "mensagem Outra geração de arquivos está em andamento nesta pasta. Aguarde o término e tente novamente.")))
             << recusado.linhas.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(Conteudo(pasta), antes);
+        EXPECT_EQ(NomesNaPasta(pasta), antes);
     }
 
     // The next complete run: the new pair, the user's file, nothing else.
     Filho seguinte(db.accountingPath(), pasta);
     seguinte.Roda();
     EXPECT_EQ(seguinte.saida, 0);
-    EXPECT_EQ(Conteudo(pasta), (QStringList{"Lancamento.xml", "Partida.xml", "notas.txt"}));
+    EXPECT_EQ(NomesNaPasta(pasta), (QStringList{"Lancamento.xml", "Partida.xml", "notas.txt"}));
     EXPECT_TRUE(Par::De(pasta) == novo);
 }

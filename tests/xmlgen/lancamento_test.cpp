@@ -1,4 +1,5 @@
 // The query of "Lancamento.xml" as text, and the bytes of the XML writer.
+#include "support/Conteudo.h"
 #include "support/LimiteArquivo.h"
 #include "xmlgen/LancamentoBlocos.h"
 #include "xmlgen/XmlListWriter.h"
@@ -235,15 +236,7 @@ TEST(LancamentoSql, BlocksAsTheTableDescribesThem)
 
 // ------------------------------------------------------------------ writer
 
-namespace {
-QByteArray Le(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return f.readAll();
-}
-}
+namespace {}
 
 TEST(XmlListWriter, FixedBytesNestingAndEmptyElements)
 {
@@ -264,7 +257,7 @@ TEST(XmlListWriter, FixedBytesNestingAndEmptyElements)
         w.endElement();
         w.finish();
     }
-    EXPECT_EQ(Le(path),
+    EXPECT_EQ(Conteudo(path),
               QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                          "<lista>\n"
                          "  <lancamento>\n"
@@ -283,7 +276,7 @@ TEST(XmlListWriter, FixedBytesNestingAndEmptyElements)
         w.begin();
         w.finish();
     }
-    EXPECT_EQ(Le(path), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<lista/>\n"));
+    EXPECT_EQ(Conteudo(path), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<lista/>\n"));
 }
 
 TEST(XmlListWriter, EscapesMarkupAndBlanksCharactersXmlCannotHold)
@@ -342,7 +335,7 @@ TEST(XmlListWriter, UnfinishedFileLeavesTheOldOneWholeAndNoPartialFile)
         }
         // destroyed without finish(), as when a pass fails
     }
-    EXPECT_EQ(Le(path), QByteArray("old contents\n"));
+    EXPECT_EQ(Conteudo(path), QByteArray("old contents\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Lancamento.xml")});
 }
 
@@ -388,7 +381,7 @@ TEST(XmlListWriter, FailedWriteAnywhereKeepsTheOldFileAndLeavesNothing)
             EXPECT_NE(std::string(e.what()).find("Lancamento.xml"), std::string::npos) << e.what();
         }
         EXPECT_TRUE(falhou);
-        EXPECT_EQ(Le(path), QByteArray("old contents\n"));
+        EXPECT_EQ(Conteudo(path), QByteArray("old contents\n"));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                   QStringList{QStringLiteral("Lancamento.xml")});
     }
@@ -425,19 +418,19 @@ TEST(XmlListWriter, PairGoesInPlaceTogetherOrNotAtAll)
             w->complete();
         }
         // Complete and on the disk, but not in place yet.
-        EXPECT_EQ(Le(wl.temporaryPath()).count("numero"), 2);
-        EXPECT_EQ(Le(part), QByteArray("old\n"));
+        EXPECT_EQ(Conteudo(wl.temporaryPath()).count("numero"), 2);
+        EXPECT_EQ(Conteudo(part), QByteArray("old\n"));
         if (c.pastaNoLugar) {
             ASSERT_TRUE(QFile::remove(part));
             ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Partida.xml")));
             EXPECT_THROW(XmlListWriter::putInPlace({&wl, &wp}, dir.filePath(QStringLiteral(".par"))),
                          std::runtime_error);
-            EXPECT_EQ(Le(lanc), c.lancamentoAntigo ? QByteArray("old\n") : QByteArray("<missing>"));
+            EXPECT_EQ(Conteudo(lanc), c.lancamentoAntigo ? QByteArray("old\n") : QByteArray("<missing>"));
             EXPECT_TRUE(QFileInfo(part).isDir());
         } else {
             XmlListWriter::putInPlace({&wl, &wp}, dir.filePath(QStringLiteral(".par")));
-            EXPECT_EQ(Le(lanc).count("numero"), 2);
-            EXPECT_EQ(Le(lanc), Le(part));
+            EXPECT_EQ(Conteudo(lanc).count("numero"), 2);
+            EXPECT_EQ(Conteudo(lanc), Conteudo(part));
         }
         EXPECT_TRUE(wl.temporaryPath().isEmpty());
         EXPECT_TRUE(wp.temporaryPath().isEmpty());
@@ -609,7 +602,7 @@ protected:
         geracao._cboMes = mes;
         geracao.FiltroEntidade = filtro;
         geracao.Gera_Lancamento();
-        return Le(pasta + QStringLiteral("Lancamento.xml"));
+        return Conteudo(pasta + QStringLiteral("Lancamento.xml"));
     }
 
     FixtureDb db;
@@ -627,7 +620,7 @@ const QString GRUPO_1 = QStringLiteral(" AND (TABEMPRESA.EMPRESA=5 OR TABEMPRESA
 // "10-03-2024" or the day and month joined by right-to-left marks).
 TEST_F(LancamentoDb, MarchForOneEntityAsTheGoldenFile)
 {
-    const QByteArray golden = Le(Golden("lancamento_marco_entidade.xml"));
+    const QByteArray golden = Conteudo(Golden("lancamento_marco_entidade.xml"));
     ASSERT_TRUE(golden.contains("<data>10/03/2024</data>"));
     SobCadaLocale([&](const QString &locale) {
         const QByteArray xml = Gera(QStringLiteral("03"), ENTIDADE_5);
@@ -639,7 +632,7 @@ TEST_F(LancamentoDb, MarchForOneEntityAsTheGoldenFile)
 
 TEST_F(LancamentoDb, DecemberForAGroupAsTheGoldenFile)
 {
-    const QByteArray golden = Le(Golden("lancamento_dezembro_grupo.xml"));
+    const QByteArray golden = Conteudo(Golden("lancamento_dezembro_grupo.xml"));
     SobCadaLocale([&](const QString &locale) {
         const QByteArray xml = Gera(QStringLiteral("12"), GRUPO_1);
         EXPECT_EQ(xml.toStdString(), golden.toStdString()) << locale.toStdString();
@@ -706,7 +699,7 @@ struct PastaDoPar {
         }
     }
     QStringList Arquivos() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
-    bool Novo(const QString &path) const { return Le(path).contains("<numero>"); }
+    bool Novo(const QString &path) const { return Conteudo(path).contains("<numero>"); }
 };
 
 } // namespace
@@ -804,8 +797,8 @@ TEST(XmlListWriter, PairFaultsLeaveOldPairOrSayWhatTheFolderHolds)
             EXPECT_TRUE(p.Novo(p.lanc));
             EXPECT_TRUE(p.Novo(p.part));
         } else if (c.fim == Fim::ParAntigo) {
-            EXPECT_EQ(Le(p.lanc), c.lancamentoAntigo ? QByteArray("old L\n") : QByteArray("<missing>"));
-            EXPECT_EQ(Le(p.part), QByteArray("old P\n"));
+            EXPECT_EQ(Conteudo(p.lanc), c.lancamentoAntigo ? QByteArray("old L\n") : QByteArray("<missing>"));
+            EXPECT_EQ(Conteudo(p.part), QByteArray("old P\n"));
         }
         if (c.fim != Fim::Separado) {
             EXPECT_FALSE(separado);
@@ -827,14 +820,14 @@ TEST(XmlListWriter, PairFaultsLeaveOldPairOrSayWhatTheFolderHolds)
         EXPECT_TRUE(p.Novo(p.lanc));
         EXPECT_EQ(l.oldKeptSeen, c.lancamentoAntigo && c.guardadoVisto);
         if (c.lancamentoAntigo)
-            EXPECT_EQ(Le(l.oldKeptAt), QByteArray("old L\n")) << l.oldKeptAt.toStdString();
+            EXPECT_EQ(Conteudo(l.oldKeptAt), QByteArray("old L\n")) << l.oldKeptAt.toStdString();
         else
             EXPECT_TRUE(l.oldKeptAt.isEmpty());
         EXPECT_EQ(pa.target, p.part);
         EXPECT_EQ(pa.holds, Holds::Old);
         EXPECT_TRUE(pa.hadOld);
         EXPECT_TRUE(pa.oldKeptAt.isEmpty());
-        EXPECT_EQ(Le(p.part), QByteArray("old P\n"));
+        EXPECT_EQ(Conteudo(p.part), QByteArray("old P\n"));
         EXPECT_TRUE(QFileInfo::exists(p.registro));
         // Nothing removes the kept file as a leftover before it is back,
         // not even when a look at the record fails.
@@ -844,12 +837,12 @@ TEST(XmlListWriter, PairFaultsLeaveOldPairOrSayWhatTheFolderHolds)
             XmlListWriter::removeLeftovers(p.lanc, p.registro);
         }
         if (c.lancamentoAntigo)
-            EXPECT_EQ(Le(l.oldKeptAt), QByteArray("old L\n"));
+            EXPECT_EQ(Conteudo(l.oldKeptAt), QByteArray("old L\n"));
 
         // The next time, the old pair comes back whole.
         XmlListWriter::restorePair(p.registro, {"Lancamento.xml", "Partida.xml"});
-        EXPECT_EQ(Le(p.lanc), c.lancamentoAntigo ? QByteArray("old L\n") : QByteArray("<missing>"));
-        EXPECT_EQ(Le(p.part), QByteArray("old P\n"));
+        EXPECT_EQ(Conteudo(p.lanc), c.lancamentoAntigo ? QByteArray("old L\n") : QByteArray("<missing>"));
+        EXPECT_EQ(Conteudo(p.part), QByteArray("old P\n"));
         EXPECT_EQ(p.Arquivos(), par);
     }
 }
@@ -892,8 +885,8 @@ TEST(XmlListWriter, KillAtAnyStepOfPuttingThePairInPlaceLeavesOnePairAfterRestor
         EXPECT_TRUE(QFileInfo::exists(p.registro));
 
         XmlListWriter::restorePair(p.registro, {"Lancamento.xml", "Partida.xml"});
-        EXPECT_EQ(Le(p.lanc), QByteArray("old L\n"));
-        EXPECT_EQ(Le(p.part), QByteArray("old P\n"));
+        EXPECT_EQ(Conteudo(p.lanc), QByteArray("old L\n"));
+        EXPECT_EQ(Conteudo(p.part), QByteArray("old P\n"));
         EXPECT_EQ(p.Arquivos(), (QStringList{"Lancamento.xml", "Partida.xml"}));
     }
 }
@@ -943,7 +936,7 @@ TEST(XmlListWriter, RestoreAfterAKillBelievesOnlyWhatItSees)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("the user's\n");
         }
-        const QByteArray lancamento = Le(p.lanc);
+        const QByteArray lancamento = Conteudo(p.lanc);
 
         std::optional<SplitPairError> separado;
         {
@@ -957,7 +950,7 @@ TEST(XmlListWriter, RestoreAfterAKillBelievesOnlyWhatItSees)
         if (c.lancamento == Holds::Old) {
             // the new file's name is never looked at: it just goes
             EXPECT_FALSE(separado);
-            EXPECT_EQ(Le(p.lanc), QByteArray("old L\n"));
+            EXPECT_EQ(Conteudo(p.lanc), QByteArray("old L\n"));
             EXPECT_EQ(p.Arquivos(), (QStringList{"Lancamento.xml", "Partida.xml"}));
             continue;
         }
@@ -969,21 +962,21 @@ TEST(XmlListWriter, RestoreAfterAKillBelievesOnlyWhatItSees)
         EXPECT_EQ(separado->files[0].oldKeptAt, guardado);
         EXPECT_EQ(separado->files[0].oldKeptSeen, c.guardadoVisto);
         EXPECT_EQ(separado->files[1].holds, Holds::Old);
-        EXPECT_EQ(Le(p.lanc), lancamento);
-        EXPECT_EQ(Le(guardado), QByteArray("old L\n"));
-        EXPECT_EQ(Le(p.part), QByteArray("old P\n"));
+        EXPECT_EQ(Conteudo(p.lanc), lancamento);
+        EXPECT_EQ(Conteudo(guardado), QByteArray("old L\n"));
+        EXPECT_EQ(Conteudo(p.part), QByteArray("old P\n"));
         EXPECT_TRUE(QFileInfo::exists(p.registro));
 
         if (c.arquivoDoUsuario) {
             // Not while the user's file is there, however often it is tried.
             EXPECT_THROW(XmlListWriter::restorePair(p.registro, {"Lancamento.xml", "Partida.xml"}), SplitPairError);
-            EXPECT_EQ(Le(p.lanc), QByteArray("the user's\n"));
+            EXPECT_EQ(Conteudo(p.lanc), QByteArray("the user's\n"));
             // Moved away by the user, it frees the name for the old file.
             ASSERT_TRUE(QFile::rename(p.lanc, p.dir.filePath("meu.xml")));
         }
         XmlListWriter::restorePair(p.registro, {"Lancamento.xml", "Partida.xml"});
-        EXPECT_EQ(Le(p.lanc), QByteArray("old L\n"));
-        EXPECT_EQ(Le(p.part), QByteArray("old P\n"));
+        EXPECT_EQ(Conteudo(p.lanc), QByteArray("old L\n"));
+        EXPECT_EQ(Conteudo(p.part), QByteArray("old P\n"));
         QStringList esperado{"Lancamento.xml", "Partida.xml"};
         if (c.arquivoDoUsuario)
             esperado.append("meu.xml");
@@ -1011,9 +1004,9 @@ TEST(XmlListWriter, RecordTouchesOnlyItsOwnNames)
     }
     XmlListWriter::restorePair(registro, {"Lancamento.xml", "Partida.xml"});
     EXPECT_FALSE(QFileInfo::exists(registro));
-    EXPECT_EQ(Le(dir.filePath("Lancamento.xml")), QByteArray("Lancamento.xml"));
-    EXPECT_EQ(Le(dir.filePath(".Lancamento.xml.anterior.abcdef")), QByteArray(".Lancamento.xml.anterior.abcdef"));
-    EXPECT_EQ(Le(dir.filePath("notas.txt")), QByteArray("notas.txt"));
+    EXPECT_EQ(Conteudo(dir.filePath("Lancamento.xml")), QByteArray("Lancamento.xml"));
+    EXPECT_EQ(Conteudo(dir.filePath(".Lancamento.xml.anterior.abcdef")), QByteArray(".Lancamento.xml.anterior.abcdef"));
+    EXPECT_EQ(Conteudo(dir.filePath("notas.txt")), QByteArray("notas.txt"));
     // No record: nothing to do.
     EXPECT_NO_THROW(XmlListWriter::restorePair(registro, {"Lancamento.xml"}));
 }
