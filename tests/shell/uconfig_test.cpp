@@ -15,6 +15,7 @@
 #include "shell/UConfig.h"
 #include "shell/uAppException.h"
 #include "shell/udm_Config.h"
+#include "support/AcertoDeSequencia.h"
 #include "support/FixtureDb.h"
 #include "support/JournalLine.h"
 #include "support/MessageRecorder.h"
@@ -76,19 +77,6 @@ QMap<QString, QString> Numeros(plat::FbConnection &c)
     return m;
 }
 
-// What the module reports, as text; the parts done are counted apart.
-struct Relato : TObservadorSequencia {
-    QStringList eventos;
-    int concluidas = 0;
-    void SequenciaRecusada(const QString &m) override { eventos << QStringLiteral("recusada: ") + m; }
-    void SequenciaAceita() override { eventos << QStringLiteral("aceita"); }
-    void Partes(int total) override { eventos << QStringLiteral("partes %1").arg(total); }
-    void ParteConcluida() override { ++concluidas; }
-    void FimSequencia() override { eventos << QStringLiteral("fim"); }
-    void ErroSequencia(std::exception_ptr) override { eventos << QStringLiteral("erro"); }
-    void LinhasOcupadas(const QString &m) override { eventos << QStringLiteral("ocupadas: ") + m; }
-};
-
 int Item(QComboBox *c, const QString &inicio)
 {
     for (int i = 0; i < c->count(); ++i)
@@ -121,27 +109,18 @@ protected:
 
     // A request for month `mes` (0: none) and the listed entity whose code
     // reads `codigo` (empty: none).
-    TPedidoSequencia Pedido(int mes, const QString &codigo)
-    {
-        TPedidoSequencia p;
-        p.mes = mes;
-        p.entidade = QString();
-        for (const QString &item : cfg.ListaEntidades())
-            if (!codigo.isEmpty() && item.startsWith(codigo + QLatin1Char('-')))
-                p.entidade = item;
-        return p;
-    }
+    TPedidoSequencia Pedido(int mes, const QString &codigo) { return PedidoDaLista(cfg, mes, codigo); }
     // Runs a request; what the module reported.
     QStringList Acerta(const TPedidoSequencia &p)
     {
-        relato = Relato();
+        relato = RelatoSequencia();
         cfg.AcertaSequencia(p);
         return relato.eventos;
     }
 
     FixtureDb db;
     Tdm_Config cfg{db.conn()};
-    Relato relato;
+    RelatoSequencia relato;
 };
 }
 
@@ -607,14 +586,9 @@ TEST(ConfigDemo, MarchNumberingOfThePrefeituraIsWhatTheRenumberingGives)
     ASSERT_GT(entradas, 0);
     const QStringList antes = numeros();
 
-    Relato relato;
+    RelatoSequencia relato;
     cfg.setObservador(&relato);
-    TPedidoSequencia pedido;
-    pedido.mes = 3;
-    for (const QString &item : cfg.ListaEntidades())
-        if (item.startsWith(QStringLiteral("0001-")))
-            pedido.entidade = item;
-    cfg.AcertaSequencia(pedido);
+    cfg.AcertaSequencia(PedidoDaLista(cfg, 3, QStringLiteral("0001")));
     EXPECT_EQ(relato.eventos.value(2), QStringLiteral("fim"));
     EXPECT_EQ(relato.concluidas, entradas);
     EXPECT_EQ(numeros(), antes);

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <utility>
 
 // A file's bytes, or "<missing>" when it cannot be read, so that a test
 // compares either with what it expects.
@@ -10,3 +11,12 @@ inline QByteArray Conteudo(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
+
+// The bytes of a run's two files in `pasta`: Lancamento.xml, Partida.xml.
+inline std::pair<QByteArray, QByteArray> ParNaPasta(const QString &pasta)
+{
+    return {Conteudo(pasta + QStringLiteral("/Lancamento.xml")), Conteudo(pasta + QStringLiteral("/Partida.xml"))};
+}
+
+// An expected file of the generation tests (tests/xmlgen/golden/).
+inline QString Golden(const QString &nome) { return QStringLiteral(CORVANE_FIXTURES "/../xmlgen/golden/") + nome; }

@@ -4,6 +4,10 @@
 #include <QRegularExpression>
 #include <QString>
 #include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 // Makes chosen calls that put files in place fail, as a file system would:
@@ -75,3 +79,23 @@ private:
     };
     std::vector<Regra> regras_;
 };
+
+// Runs `trabalho` in a child process under `regras`, one of which kills it
+// (kMorre): the files are left as that death leaves them. Fails the test
+// when the child did not die by SIGKILL (call under ASSERT_NO_FATAL_FAILURE).
+inline void MorreEm(const std::vector<FalhaDeArquivo> &regras, const std::function<void()> &trabalho)
+{
+    const pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        FalhasDeArquivo falhas(regras);
+        try {
+            trabalho();
+        } catch (...) {
+        }
+        ::_exit(0); // not reached: the child dies on the way
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(filho, &status, 0), filho);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+}

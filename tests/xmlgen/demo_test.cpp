@@ -6,6 +6,7 @@
 #include "platform/FbScript.h"
 #include "platform/Regional.h"
 #include "shell/udm_Config.h"
+#include "support/AcertoDeSequencia.h"
 #include "support/Conteudo.h"
 #include "support/FixtureDb.h"
 #include "support/GeracaoDb.h"
@@ -52,8 +53,6 @@ Lido Le(const QString &path, const QString &registro, const QString &filho)
     return l;
 }
 
-QString Golden(const char *nome) { return QStringLiteral(CORVANE_FIXTURES "/../xmlgen/golden/") + QLatin1String(nome); }
-
 // The sample's two databases.
 void CarregaAmostra(FixtureDb &db)
 {
@@ -79,17 +78,6 @@ void GeraPelaJanela(FixtureDb &db, int mes, const QString &pasta)
     delete janela.data();
 }
 
-// How the renumbering ended: "fim", or what stopped it.
-struct FimDoAcerto : TObservadorSequencia {
-    QString fim;
-    void SequenciaRecusada(const QString &m) override { fim = QStringLiteral("recusada: ") + m; }
-    void SequenciaAceita() override {}
-    void Partes(int) override {}
-    void ParteConcluida() override {}
-    void FimSequencia() override { fim = QStringLiteral("fim"); }
-    void ErroSequencia(std::exception_ptr) override { fim = QStringLiteral("erro"); }
-    void LinhasOcupadas(const QString &m) override { fim = QStringLiteral("ocupadas: ") + m; }
-};
 }
 
 TEST(Demo, MarchRunForThePrefeituraWritesBothFiles)
@@ -129,29 +117,26 @@ TEST(Demo, FebruaryOfThePrefeituraIsWrittenWithTheRenumberingsNumbersOnceItRan)
     FixtureDb db;
     CarregaAmostra(db);
 
-    QTemporaryDir antes, depois;
-    const QString pastaAntes = QDir::toNativeSeparators(antes.path()) + QDir::separator();
-    GeraPelaJanela(db, 2, pastaAntes);
-    EXPECT_EQ(Conteudo(pastaAntes + QStringLiteral("Lancamento.xml")),
-              Conteudo(Golden("lancamento_fevereiro_amostra_antes.xml")));
-    EXPECT_EQ(Conteudo(pastaAntes + QStringLiteral("Partida.xml")),
-              Conteudo(Golden("partida_fevereiro_amostra_antes.xml")));
+    // February into a folder of its own, then its two files against the
+    // expected ones of `quando` ("antes" or "depois" of the renumbering).
+    const auto geraEConfere = [&db](const char *quando) {
+        SCOPED_TRACE(quando);
+        QTemporaryDir tmp;
+        const QString pasta = QDir::toNativeSeparators(tmp.path()) + QDir::separator();
+        GeraPelaJanela(db, 2, pasta);
+        const auto [lancamento, partida] = ParNaPasta(pasta);
+        EXPECT_EQ(lancamento,
+                  Conteudo(Golden(QStringLiteral("lancamento_fevereiro_amostra_%1.xml").arg(QLatin1String(quando)))));
+        EXPECT_EQ(partida,
+                  Conteudo(Golden(QStringLiteral("partida_fevereiro_amostra_%1.xml").arg(QLatin1String(quando)))));
+    };
+    geraEConfere("antes");
 
     Tdm_Config cfg(db.conn());
-    FimDoAcerto fim;
-    cfg.setObservador(&fim);
-    TPedidoSequencia pedido;
-    pedido.mes = 2;
-    for (const QString &item : cfg.ListaEntidades())
-        if (item.startsWith(QStringLiteral("0001-")))
-            pedido.entidade = item;
-    cfg.AcertaSequencia(pedido);
-    ASSERT_EQ(fim.fim, QStringLiteral("fim"));
+    RelatoSequencia relato;
+    cfg.setObservador(&relato);
+    cfg.AcertaSequencia(PedidoDaLista(cfg, 2, QStringLiteral("0001")));
+    ASSERT_EQ(relato.eventos.value(relato.eventos.size() - 1), QStringLiteral("fim"));
 
-    const QString pastaDepois = QDir::toNativeSeparators(depois.path()) + QDir::separator();
-    GeraPelaJanela(db, 2, pastaDepois);
-    EXPECT_EQ(Conteudo(pastaDepois + QStringLiteral("Lancamento.xml")),
-              Conteudo(Golden("lancamento_fevereiro_amostra_depois.xml")));
-    EXPECT_EQ(Conteudo(pastaDepois + QStringLiteral("Partida.xml")),
-              Conteudo(Golden("partida_fevereiro_amostra_depois.xml")));
+    geraEConfere("depois");
 }

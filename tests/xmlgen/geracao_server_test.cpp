@@ -81,10 +81,6 @@ protected:
         p.pasta = pasta + QDir::separator();
         return !g.TEM_ERRO(p);
     }
-    std::pair<QByteArray, QByteArray> Par(const QString &pasta)
-    {
-        return {Conteudo(pasta + QStringLiteral("/Lancamento.xml")), Conteudo(pasta + QStringLiteral("/Partida.xml"))};
-    }
 
     QTemporaryDir banco;
     plat::FbConnection estacao1, estacao2;
@@ -109,13 +105,13 @@ TEST_F(GeracaoServidor, RenumberingCommittedDuringARunShowsInNeitherFile)
     ASSERT_TRUE(Pede(geracao, durante.path()));
     geracao.Gera_Arq();
     ASSERT_FALSE(geracao.erro);
-    EXPECT_TRUE(Par(durante.path()) == Par(antes.path()));
+    EXPECT_TRUE(ParNaPasta(durante.path()) == ParNaPasta(antes.path()));
     // The snapshot ended with the run: the next run reads the new numbers.
     EXPECT_FALSE(estacao1.inTransaction());
     geracao.setObservador(nullptr);
     ASSERT_TRUE(Pede(geracao, depois.path()));
     geracao.Gera_Arq();
-    const auto [lancamento, partida] = Par(depois.path());
+    const auto [lancamento, partida] = ParNaPasta(depois.path());
     EXPECT_TRUE(lancamento.contains("<numero>00000100") && partida.contains("<numero>00000100"));
     EXPECT_FALSE(lancamento.contains("<numero>00000000") || partida.contains("<numero>00000000"));
 }
@@ -145,7 +141,7 @@ TEST_F(GeracaoServidor, SecondRunIntoTheSameFolderIsRefused)
         rec.texts(),
         QStringList{QStringLiteral("Outra geração de arquivos está em andamento nesta pasta. Aguarde o término e tente "
                                    "novamente.")});
-    EXPECT_TRUE(Par(pasta.path()) == Par(referencia.path()));
+    EXPECT_TRUE(ParNaPasta(pasta.path()) == ParNaPasta(referencia.path()));
     EXPECT_EQ(QDir(pasta.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
               (QStringList{"Lancamento.xml", "Partida.xml"}));
 }

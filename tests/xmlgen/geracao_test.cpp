@@ -397,6 +397,7 @@ TEST_F(Geracao, StatusRowStates)
 // ------------------------------------------------------- runs on a database
 
 #include "shell/udm_Config.h"
+#include "support/AcertoDeSequencia.h"
 #include "support/FixtureDb.h"
 #include "support/JournalLine.h"
 #include "support/LimiteArquivo.h"
@@ -415,10 +416,7 @@ void InsereAnoDeTeste(plat::FbConnection &c);
 
 namespace {
 
-QString GoldenMarco()
-{
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/golden/lancamento_marco_entidade.xml");
-}
+QString GoldenMarco() { return Golden("lancamento_marco_entidade.xml"); }
 
 class Execucao : public ::testing::Test {
 protected:
@@ -810,23 +808,6 @@ const QString kAcertoEmCurso =
 const QString kRenumeraMarco = QStringLiteral("UPDATE CONDIA_TCE SET SEQ_QUILMAR = SEQ_QUILMAR + 100000 "
                                               "WHERE EXTRACT(MONTH FROM DATAE) = 3");
 
-// The renumbering's reports, and an action once it writes the month.
-struct RelatoSequencia : TObservadorSequencia {
-    QStringList eventos;
-    std::function<void()> aoNumerar;
-    void SequenciaRecusada(const QString &m) override { eventos << QStringLiteral("recusada: ") + m; }
-    void SequenciaAceita() override {}
-    void Partes(int) override
-    {
-        if (aoNumerar)
-            std::exchange(aoNumerar, nullptr)();
-    }
-    void ParteConcluida() override {}
-    void FimSequencia() override { eventos << QStringLiteral("fim"); }
-    void ErroSequencia(std::exception_ptr) override { eventos << QStringLiteral("erro"); }
-    void LinhasOcupadas(const QString &m) override { eventos << QStringLiteral("ocupadas: ") + m; }
-};
-
 TPedidoSequencia MarcoDaEntidade5()
 {
     TPedidoSequencia p;
@@ -868,12 +849,9 @@ TEST_F(Execucao, RunInsideATransactionItDidNotStartIsRefused)
 TEST_F(Execucao, RenumberingCommittedByAnotherAttachmentDuringARunShowsInNeitherFile)
 {
     QTemporaryDir antes, depois;
-    const auto Par = [](const QString &dir) {
-        return std::pair{Conteudo(dir + "/Lancamento.xml"), Conteudo(dir + "/Partida.xml")};
-    };
     janela->btnGeraArqClick();
     ASSERT_FALSE(dm.erro);
-    const auto referencia = Par(pasta);
+    const auto referencia = ParNaPasta(pasta);
     ASSERT_TRUE(referencia.second.contains("<numero>"));
 
     plat::FbConnection outra;
@@ -885,13 +863,13 @@ TEST_F(Execucao, RenumberingCommittedByAnotherAttachmentDuringARunShowsInNeither
     janela->btnGeraArqClick();
     ASSERT_TRUE(durante.feito());
     EXPECT_FALSE(dm.erro);
-    EXPECT_TRUE(Par(antes.path()) == referencia);
+    EXPECT_TRUE(ParNaPasta(antes.path()) == referencia);
     EXPECT_FALSE(db.conn().inTransaction());
 
     // The snapshot ended with the run: the next one reads the new numbers.
     tela->edCaminho->setText(QDir::toNativeSeparators(depois.path()) + QDir::separator());
     janela->btnGeraArqClick();
-    const auto [lancamento, partida] = Par(depois.path());
+    const auto [lancamento, partida] = ParNaPasta(depois.path());
     EXPECT_TRUE(lancamento.contains("<numero>00000100") && partida.contains("<numero>00000100"));
     EXPECT_FALSE(lancamento.contains("<numero>00000000") || partida.contains("<numero>00000000"));
 }
@@ -927,7 +905,7 @@ TEST_F(Execucao, RunAndRenumberingOnOneConnectionTakeTurns)
     sequencia.eventos.clear();
     sequencia.aoNumerar = [&] { janela->btnGeraArqClick(); };
     cfg.AcertaSequencia(MarcoDaEntidade5());
-    EXPECT_EQ(sequencia.eventos, QStringList{QStringLiteral("fim")});
+    EXPECT_EQ(sequencia.eventos, (QStringList{"aceita", "partes 12", "fim"}));
     EXPECT_EQ(rec.texts(), QStringList{kAcertoEmCurso});
     EXPECT_TRUE(dm.erro);
     EXPECT_TRUE(Arquivos(outra.path()).isEmpty());
@@ -1117,16 +1095,9 @@ void MorreEntreAsRenomeacoes(const QString &pasta)
         w->begin();
         w->complete();
     }
-    const pid_t filho = ::fork();
-    ASSERT_GE(filho, 0);
-    if (filho == 0) {
-        FalhasDeArquivo falhas({{Op::Rename, nomes::kNovoPartida, kMorre}});
+    MorreEm({{Op::Rename, nomes::kNovoPartida, kMorre}}, [&] {
         XmlListWriter::putInPlace({&wl, &wp}, pasta + QLatin1String(kRegistroDoPar));
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(filho, &status, 0), filho);
-    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    });
 }
 
 const QString kErroNoLugar =

@@ -19,14 +19,8 @@ namespace {
 // Enough copies of the sample month for a run of a second or two.
 constexpr int kCopias = 300;
 
-struct Par {
-    QByteArray lancamento, partida;
-    static Par De(const QString &pasta)
-    {
-        return {Conteudo(pasta + QStringLiteral("/Lancamento.xml")), Conteudo(pasta + QStringLiteral("/Partida.xml"))};
-    }
-    bool operator==(const Par &) const = default;
-};
+// A folder's Lancamento.xml and Partida.xml, as ParNaPasta reads them.
+using Par = std::pair<QByteArray, QByteArray>;
 
 // One child run into `pasta`; with `matarEm`, killed once it has written
 // that many rows (the child waits for the test after each report of its
@@ -98,7 +92,7 @@ TEST(Interrupcao, KilledRunLeavesTheOldPairOrTheNewOneAndTheNextRunCleansUp)
     completo.Roda();
     ASSERT_EQ(completo.saida, 0) << completo.linhas.join(QLatin1Char('|')).toStdString();
     ASSERT_GT(completo.partes, 10000);
-    const Par novo = Par::De(referencia.path());
+    const Par novo = ParNaPasta(referencia.path());
     EXPECT_EQ(NomesNaPasta(referencia.path()), (QStringList{"Lancamento.xml", "Partida.xml"}));
 
     const QString pasta = dir.path();
@@ -112,7 +106,7 @@ TEST(Interrupcao, KilledRunLeavesTheOldPairOrTheNewOneAndTheNextRunCleansUp)
     for (const double fracao : {0.3, 0.5, 0.7, 0.85}) {
         SCOPED_TRACE(fracao);
         for (const auto &[nome, conteudo] :
-             {std::pair{"/Lancamento.xml", antigo.lancamento}, std::pair{"/Partida.xml", antigo.partida}}) {
+             {std::pair{"/Lancamento.xml", antigo.first}, std::pair{"/Partida.xml", antigo.second}}) {
             QFile f(pasta + QLatin1String(nome));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(conteudo);
@@ -120,7 +114,7 @@ TEST(Interrupcao, KilledRunLeavesTheOldPairOrTheNewOneAndTheNextRunCleansUp)
         Filho f(db.accountingPath(), pasta);
         f.Roda(qint64(fracao * double(completo.partes)));
         mortos += f.morto;
-        const Par agora = Par::De(pasta);
+        const Par agora = ParNaPasta(pasta);
         EXPECT_TRUE(agora == antigo || agora == novo) << f.linhas.join(QLatin1Char('|')).toStdString();
     }
     // The kills came midway, and left their temporary files.
@@ -146,5 +140,5 @@ TEST(Interrupcao, KilledRunLeavesTheOldPairOrTheNewOneAndTheNextRunCleansUp)
     seguinte.Roda();
     EXPECT_EQ(seguinte.saida, 0);
     EXPECT_EQ(NomesNaPasta(pasta), (QStringList{"Lancamento.xml", "Partida.xml", "notas.txt"}));
-    EXPECT_TRUE(Par::De(pasta) == novo);
+    EXPECT_TRUE(ParNaPasta(pasta) == novo);
 }

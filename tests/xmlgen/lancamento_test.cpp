@@ -236,8 +236,6 @@ TEST(LancamentoSql, BlocksAsTheTableDescribesThem)
 
 // ------------------------------------------------------------------ writer
 
-namespace {}
-
 TEST(XmlListWriter, FixedBytesNestingAndEmptyElements)
 {
     QTemporaryDir dir;
@@ -581,11 +579,6 @@ void InsereAnoDeTeste(plat::FbConnection &c)
 
 namespace {
 
-QString Golden(const char *nome)
-{
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/golden/") + QLatin1String(nome);
-}
-
 class LancamentoDb : public ::testing::Test {
 protected:
     void SetUp() override
@@ -666,9 +659,6 @@ TEST_F(LancamentoDb, MonthWithoutLinesWritesTheRootAlone)
 // ------------------------------------------- a pair put in place, at its edges
 
 #include "support/FalhasDeArquivo.h"
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -866,22 +856,10 @@ TEST(XmlListWriter, KillAtAnyStepOfPuttingThePairInPlaceLeavesOnePairAfterRestor
     for (const Passo &passo : passos) {
         SCOPED_TRACE(passo.nome);
         PastaDoPar p;
-        const pid_t filho = ::fork();
-        ASSERT_GE(filho, 0);
-        if (filho == 0) {
-            std::vector<FalhaDeArquivo> regras{passo.morte};
-            if (passo.semLinks)
-                regras.push_back({Op::Link, nomes::kQualquer, EPERM});
-            FalhasDeArquivo falhas(regras);
-            try {
-                XmlListWriter::putInPlace({&p.wl, &p.wp}, p.registro);
-            } catch (...) {
-            }
-            ::_exit(0); // not reached: the process died on the way
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(filho, &status, 0), filho);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        std::vector<FalhaDeArquivo> regras{passo.morte};
+        if (passo.semLinks)
+            regras.push_back({Op::Link, nomes::kQualquer, EPERM});
+        ASSERT_NO_FATAL_FAILURE(MorreEm(regras, [&p] { XmlListWriter::putInPlace({&p.wl, &p.wp}, p.registro); }));
         EXPECT_TRUE(QFileInfo::exists(p.registro));
 
         XmlListWriter::restorePair(p.registro, {"Lancamento.xml", "Partida.xml"});
@@ -916,16 +894,9 @@ TEST(XmlListWriter, RestoreAfterAKillBelievesOnlyWhatItSees)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         PastaDoPar p;
-        const pid_t filho = ::fork();
-        ASSERT_GE(filho, 0);
-        if (filho == 0) {
-            FalhasDeArquivo falhas({{Op::Rename, nomes::kNovoPartida, kMorre}});
+        ASSERT_NO_FATAL_FAILURE(MorreEm({{Op::Rename, nomes::kNovoPartida, kMorre}}, [&p] {
             XmlListWriter::putInPlace({&p.wl, &p.wp}, p.registro);
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(filho, &status, 0), filho);
-        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        }));
         const QStringList guardados =
             QDir(p.dir.path()).entryList({".Lancamento.xml.anterior.*"}, QDir::Hidden | QDir::Files);
         ASSERT_EQ(guardados.size(), 1);

@@ -1,0 +1,46 @@
+#pragma once
+// What the renumbering's tests share: its reports, and a request as the
+// window makes it.
+#include "shell/udm_Config.h"
+
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <functional>
+#include <utility>
+
+// What a renumbering reported, in order ("aceita", "partes <n>", "fim",
+// "recusada: <message>", "ocupadas: <message>", "erro"), how many of its
+// parts it concluded, and, when given, something done once as it begins to
+// number the month (its "partes" report).
+struct RelatoSequencia : TObservadorSequencia {
+    QStringList eventos;
+    int concluidas = 0;
+    std::function<void()> aoNumerar;
+
+    void SequenciaRecusada(const QString &m) override { eventos << QStringLiteral("recusada: ") + m; }
+    void SequenciaAceita() override { eventos << QStringLiteral("aceita"); }
+    void Partes(int total) override
+    {
+        eventos << QStringLiteral("partes %1").arg(total);
+        if (aoNumerar)
+            std::exchange(aoNumerar, nullptr)();
+    }
+    void ParteConcluida() override { ++concluidas; }
+    void FimSequencia() override { eventos << QStringLiteral("fim"); }
+    void ErroSequencia(std::exception_ptr) override { eventos << QStringLiteral("erro"); }
+    void LinhasOcupadas(const QString &m) override { eventos << QStringLiteral("ocupadas: ") + m; }
+};
+
+// A request for month `mes` and the listed entity whose code reads `codigo`
+// ("0001"; empty: none), as the window makes it from its two lists.
+inline TPedidoSequencia PedidoDaLista(Tdm_Config &cfg, int mes, const QString &codigo)
+{
+    TPedidoSequencia p;
+    p.mes = mes;
+    p.entidade = QString();
+    for (const QString &item : cfg.ListaEntidades())
+        if (!codigo.isEmpty() && item.startsWith(codigo + QLatin1Char('-')))
+            p.entidade = item;
+    return p;
+}
