@@ -52,6 +52,12 @@ void sincronizaPasta(const QByteArray &pasta)
     }
 }
 
+// "<what> <path>: <the system's text of err>", the text of every error here.
+std::string textoDoErro(const char *what, const QByteArray &path, int err)
+{
+    return std::string(what) + ' ' + path.toStdString() + ": " + std::strerror(err);
+}
+
 // Writes all of `bytes` to `fd`; 0, or the errno of the write that failed
 // (a write that takes nothing counts as a full disk).
 int escreveTudo(int fd, const QByteArray &bytes)
@@ -88,8 +94,7 @@ void XmlListWriter::discard() noexcept
 void XmlListWriter::fail(const char *what, int err)
 {
     discard();
-    throw std::runtime_error(std::string(what) + ' ' + QFile::encodeName(path_).toStdString() + ": "
-                             + std::strerror(err));
+    throw std::runtime_error(textoDoErro(what, QFile::encodeName(path_), err));
 }
 
 void XmlListWriter::begin()
@@ -350,19 +355,16 @@ std::vector<Entrada> leRegistro(const QByteArray &conteudo, const QList<QByteArr
         e.temAntigo = c[2] != "-";
         e.antigo = e.temAntigo ? c[2] : QByteArray();
         const std::optional<Identidade> novo = leIdentidade(c, 3);
-        if (c.size() == 11 && e.temAntigo && !(e.idAntigo = leIdentidade(c, 7)))
-            continue;
-        if (!novo || !nomeNosso(e.novo, e.alvo, {}) || (e.temAntigo && !nomeNosso(e.antigo, e.alvo, kAnterior)))
+        const bool comIdAntigo = c.size() == 11 && e.temAntigo;
+        if (comIdAntigo)
+            e.idAntigo = leIdentidade(c, 7);
+        if (!novo || (comIdAntigo && !e.idAntigo) || !nomeNosso(e.novo, e.alvo, {})
+            || (e.temAntigo && !nomeNosso(e.antigo, e.alvo, kAnterior)))
             continue;
         e.idNovo = *novo;
         entradas.push_back(e);
     }
     return entradas;
-}
-
-std::string textoDoErro(const char *what, const QByteArray &path, int err)
-{
-    return std::string(what) + ' ' + path.toStdString() + ": " + std::strerror(err);
 }
 
 void gravaRegistro(const QByteArray &registro, const QByteArray &conteudo)

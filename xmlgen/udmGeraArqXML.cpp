@@ -48,12 +48,18 @@ bool NomeOcupado(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &s) == 0 && (!S_ISREG(s.st_mode) || s.st_nlink != 1);
 }
 
-void AvisaNomeOcupado(const QString &path)
+// The start of a message about `path`: "A pasta <its folder> contém "<its name>"".
+QString PastaContem(const QString &path)
 {
     const QFileInfo f(path);
-    Aviso(QStringLiteral("A pasta ") + QDir::toNativeSeparators(f.absolutePath()) + QStringLiteral(" contém \"")
-          + f.fileName()
-          + QStringLiteral("\", que não é um arquivo de controle da geração de arquivos e impede a geração nesta "
+    return QStringLiteral("A pasta ") + QDir::toNativeSeparators(f.absolutePath()) + QStringLiteral(" contém \"")
+        + f.fileName() + QLatin1Char('"');
+}
+
+void AvisaNomeOcupado(const QString &path)
+{
+    Aviso(PastaContem(path)
+          + QStringLiteral(", que não é um arquivo de controle da geração de arquivos e impede a geração nesta "
                            "pasta. Remova esse arquivo para liberar a pasta."));
 }
 
@@ -110,7 +116,6 @@ void AvisaParSeparado(const QString &pasta, const SplitPairError &e, bool nestaG
 void AvisaRegistroInutil(const QString &registro, const PairRecordError &e)
 {
     using Reason = PairRecordError::Reason;
-    const QFileInfo f(registro);
     QString porque;
     switch (e.reason) {
     case Reason::Unreadable: porque = QStringLiteral("não pode ser lido"); break;
@@ -118,8 +123,7 @@ void AvisaRegistroInutil(const QString &registro, const PairRecordError &e)
     case Reason::TooLong: porque = QStringLiteral("é grande demais para ser esse registro"); break;
     case Reason::NotRemovable: porque = QStringLiteral("não pode ser removido"); break;
     }
-    Aviso(QStringLiteral("A pasta ") + QDir::toNativeSeparators(f.absolutePath()) + QStringLiteral(" contém \"")
-          + f.fileName() + QStringLiteral("\", o registro de uma geração interrompida nesta pasta, que ") + porque
+    Aviso(PastaContem(registro) + QStringLiteral(", o registro de uma geração interrompida nesta pasta, que ") + porque
           + QStringLiteral(". Remova esse arquivo, ou peça a quem o criou que o remova, para liberar a pasta."));
 }
 
