@@ -317,11 +317,13 @@ void TFrmConfig::SequenciaAceita()
 
 void TFrmConfig::Partes(int total)
 {
-    ProgTotal->setTotalParts(total);
+    // emptied first, so that a second run's bar never shows the first
+    // run's parts as done
     ProgTotal->setPartsComplete(0);
+    ProgTotal->setTotalParts(total);
 }
 
-void TFrmConfig::ParteConcluida() { ProgTotal->IncPartsByOne(); }
+void TFrmConfig::PartesConcluidas(int concluidas) { ProgTotal->setPartsComplete(concluidas); }
 
 void TFrmConfig::FimSequencia()
 {
@@ -331,7 +333,8 @@ void TFrmConfig::FimSequencia()
 
 void TFrmConfig::ErroSequencia(std::exception_ptr erro)
 {
-    // the bar shows how far the run got before it was undone
+    // the bar stays empty, as the month is written all at once or not at
+    // all, and the selectors stay disabled
     RestauraCursor();
     TrataExcecao(erro);
 }

@@ -75,7 +75,7 @@ private:
     void SequenciaRecusada(const QString &mensagem) override;
     void SequenciaAceita() override;
     void Partes(int total) override;
-    void ParteConcluida() override;
+    void PartesConcluidas(int concluidas) override;
     void FimSequencia() override;
     void ErroSequencia(std::exception_ptr erro) override;
     void LinhasOcupadas(const QString &mensagem) override;

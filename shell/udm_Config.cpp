@@ -15,39 +15,43 @@ const char *const SqlTravas = "select trava, travadiario from tabempresa where e
 const char *const SqlUltimoMesAnterior =
     "select max(coalesce(seq_quilmar,0)) as Cod from Condia_tce where ug in (?) and extract(month from datae) = ? ";
 
-// One row per journal entry of the month: the lines with the same entity
-// type, entry indicator (0 counted as 1), date, event and key, in the order
-// the entries are numbered.
-const char *const SqlLancamentos =
-    "select B.TIPO AS TipoUnidade, case when a.ie = 0  then 1 else a.ie end as ie, a.datae, "
-    "coalesce(a.evento,'NC') Evento, coalesce(a.chave,a.automa,'NC') Chave "
-    "from condia_tce a inner join tabempresa b on b.empresa = a.ug "
-    "where a.ug in (?) "
-    "and extract(month from a.datae) = ? "
-    "group by "
-    "B.TIPO, "
-    "a.datae, "
-    "case "
-    "when a.ie = 0  then 1 "
-    "else a.ie end, "
-    "coalesce(a.evento,'NC'), "
-    "coalesce(a.chave,a.automa,'NC') "
-    "order by 1,2,3,4,5";
-
-// The number of one entry, on every line of it.
-const char *const SqlNumeraLancamento = "update condia_tce A set A.seq_quilmar = ? "
-                                        "where ( "
-                                        "SELECT "
-                                        "B.TIPO "
-                                        "FROM TABEMPRESA B WHERE B.EMPRESA = A.UG) = ? "
-                                        "and (case "
+// The entries of the month: the groups of lines with the same entity type,
+// entry indicator (0 counted as 1), date, event and key.
+const char *const SqlContaLancamentos = "select count(*) from ("
+                                        "select 1 as lancamento "
+                                        "from condia_tce a inner join tabempresa b on b.empresa = a.ug "
+                                        "where a.ug in (?) "
+                                        "and extract(month from a.datae) = ? "
+                                        "group by "
+                                        "B.TIPO, "
+                                        "a.datae, "
+                                        "case "
                                         "when a.ie = 0  then 1 "
-                                        "else a.ie end) = ? "
-                                        "and a.datae = ? "
-                                        "and coalesce(a.evento,'NC') = ? "
-                                        "and coalesce(a.chave,a.automa,'NC') = ? "
-                                        "and a.ug in (?) "
-                                        "and extract(month from a.datae) = ?";
+                                        "else a.ie end, "
+                                        "coalesce(a.evento,'NC'), "
+                                        "coalesce(a.chave,a.automa,'NC'))";
+
+// Every line of the month at once: its entry's rank in the order entries
+// are numbered (entity type, indicator, date, event, key) on top of the
+// starting number. One statement, so the cost follows the month's lines and
+// not its entries times the lines of a day, and one round trip through a
+// server. The lines are found again by their record key, which is how the
+// engine reaches a row most directly. Lines whose entity has no type are
+// numbered like any other: the rank sees one empty type as equal to
+// another, where a comparison with "=" never matched them.
+const char *const SqlNumeraMes = "merge into condia_tce A "
+                                 "using (select l.rdb$db_key as linha, "
+                                 "dense_rank() over (order by "
+                                 "b.tipo, "
+                                 "case when l.ie = 0  then 1 else l.ie end, "
+                                 "l.datae, "
+                                 "coalesce(l.evento,'NC'), "
+                                 "coalesce(l.chave,l.automa,'NC')) as ordem "
+                                 "from condia_tce l inner join tabempresa b on b.empresa = l.ug "
+                                 "where l.ug in (?) "
+                                 "and extract(month from l.datae) = ?) N "
+                                 "on A.rdb$db_key = N.linha "
+                                 "when matched then update set A.seq_quilmar = N.ordem + ?";
 
 const QString kEmGeracao =
     QStringLiteral("A geração dos arquivos XML está em andamento. Aguarde o término para acertar a sequência.");
@@ -226,23 +230,14 @@ void Tdm_Config::numeraLancamentos()
         numero = cdsA.fieldByName(QStringLiteral("cod")).asInteger();
     }
 
-    cdsA.open(QString::fromLatin1(SqlLancamentos), {entidade, mes});
-    if (observador_)
-        observador_->Partes(cdsA.recordCount());
-
-    qrAtualiza.prepare(QString::fromLatin1(SqlNumeraLancamento));
-    const int cTipo = cdsA.fieldIndex(QStringLiteral("TipoUnidade"));
-    const int cIe = cdsA.fieldIndex(QStringLiteral("ie"));
-    const int cData = cdsA.fieldIndex(QStringLiteral("datae"));
-    const int cEvento = cdsA.fieldIndex(QStringLiteral("Evento"));
-    const int cChave = cdsA.fieldIndex(QStringLiteral("Chave"));
-    for (; !cdsA.eof(); cdsA.next()) {
-        ++numero;
-        qrAtualiza.execute({numero, cdsA.field(cTipo).asString(), cdsA.field(cIe).asString(),
-                            cdsA.field(cData).asDate(), cdsA.field(cEvento).asString(), cdsA.field(cChave).asString(),
-                            entidade, mes});
-        if (observador_)
-            observador_->ParteConcluida();
-    }
+    cdsA.open(QString::fromLatin1(SqlContaLancamentos), {entidade, mes});
+    const int total = int(cdsA.field(0).asInteger());
     cdsA.close();
+    if (observador_)
+        observador_->Partes(total);
+
+    qrAtualiza.prepare(QString::fromLatin1(SqlNumeraMes));
+    qrAtualiza.execute({entidade, mes, numero});
+    if (observador_)
+        observador_->PartesConcluidas(total);
 }

@@ -33,7 +33,9 @@ public:
     virtual void SequenciaAceita() = 0;
     // The entries of the month: `total` parts, none complete yet.
     virtual void Partes(int total) = 0;
-    virtual void ParteConcluida() = 0;
+    // `concluidas` of those parts are complete: all of them at once, as
+    // the month is written in one statement.
+    virtual void PartesConcluidas(int concluidas) = 0;
     // The month is renumbered and committed.
     virtual void FimSequencia() = 0;
     // The run failed; everything it wrote was undone.
@@ -84,7 +86,8 @@ public:
 
     // Free SQL: open(sql, values), read.
     plat::FbDataset cdsA;
-    // The month's UPDATE, prepared once per run and executed per entry.
+    // The statement that writes the month's numbers, prepared and run once
+    // per run.
     plat::FbStatement qrAtualiza;
 
 private:

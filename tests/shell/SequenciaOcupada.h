@@ -29,13 +29,16 @@ inline QStringList NumerosDeMarco(plat::FbConnection &c)
     return l;
 }
 
-// What the program shows as a renumbering goes: "barra <value>/<maximum>"
-// when the bar moves, "mensagem" when a message shows, each followed by
+// What the program shows as a renumbering goes: "partes <n>" when the
+// module gives the month's number of entries (heard on the way to the
+// window, which hears everything as before), "barra <value>/<maximum>" when
+// the bar moves, "mensagem" when a message shows, each followed by
 // " espera" under the wait cursor.
-struct VistaDaSequencia {
-    explicit VistaDaSequencia(QProgressBar *barra)
+struct VistaDaSequencia : TObservadorSequencia {
+    VistaDaSequencia(QProgressBar *barra, Tdm_Config &cfg) : cfg_(cfg), janela_(cfg.observador())
     {
-        QObject::connect(barra, &QProgressBar::valueChanged, barra, [this, barra] {
+        cfg_.setObservador(this);
+        barra_ = QObject::connect(barra, &QProgressBar::valueChanged, barra, [this, barra] {
             Anota(QStringLiteral("barra %1/%2").arg(barra->value()).arg(barra->maximum()));
         });
         plat::setMessageSink([this](const plat::Message &m) {
@@ -43,7 +46,15 @@ struct VistaDaSequencia {
             Anota(QStringLiteral("mensagem"));
         });
     }
-    ~VistaDaSequencia() { plat::setMessageSink({}); }
+    ~VistaDaSequencia() override
+    {
+        QObject::disconnect(barra_);
+        plat::setMessageSink({});
+        cfg_.setObservador(janela_);
+    }
+    VistaDaSequencia(const VistaDaSequencia &) = delete;
+    VistaDaSequencia &operator=(const VistaDaSequencia &) = delete;
+
     void Anota(const QString &o)
     {
         const QCursor *c = QGuiApplication::overrideCursor();
@@ -56,8 +67,26 @@ struct VistaDaSequencia {
             l << m.text;
         return l;
     }
+
+    void SequenciaRecusada(const QString &m) override { janela_->SequenciaRecusada(m); }
+    void SequenciaAceita() override { janela_->SequenciaAceita(); }
+    void Partes(int total) override
+    {
+        Anota(QStringLiteral("partes %1").arg(total));
+        janela_->Partes(total);
+    }
+    void PartesConcluidas(int n) override { janela_->PartesConcluidas(n); }
+    void FimSequencia() override { janela_->FimSequencia(); }
+    void ErroSequencia(std::exception_ptr e) override { janela_->ErroSequencia(e); }
+    void LinhasOcupadas(const QString &m) override { janela_->LinhasOcupadas(m); }
+
     QStringList eventos;
     QList<plat::Message> mensagens;
+
+private:
+    Tdm_Config &cfg_;
+    TObservadorSequencia *janela_;
+    QMetaObject::Connection barra_;
 };
 
 // `conexao` is the program's attachment, `outra` a second one to the same
@@ -97,7 +126,7 @@ inline void SequenciaComLinhaPresa(plat::FbConnection &conexao, plat::FbConnecti
     outra.execute(QStringLiteral("UPDATE CONDIA_TCE SET HISTOTCE = 'em uso' WHERE DISCRI = 'l2'"));
 
     std::optional<VistaDaSequencia> vista;
-    vista.emplace(t.ProgTotal);
+    vista.emplace(t.ProgTotal, cfg);
     QElapsedTimer relogio;
     relogio.start();
     t.BtnOkDiario->click();
@@ -110,9 +139,10 @@ inline void SequenciaComLinhaPresa(plat::FbConnection &conexao, plat::FbConnecti
               QStringList{QStringLiteral("Outro usuário está alterando os lançamentos deste mês. "
                                          "Tente novamente mais tarde.")});
     EXPECT_EQ(vista->mensagens.value(0).caption, QGuiApplication::applicationDisplayName());
-    // the first entry written, then the wait for the second, the bar
-    // emptied and the message, which shows without the wait cursor
-    EXPECT_EQ(vista->eventos, (QStringList{"barra 1/3 espera", "barra 0/1 espera", "mensagem"}));
+    // the month's entries counted, then the wait for the held line under
+    // the wait cursor, and the message, which shows without it; the bar
+    // never moved
+    EXPECT_EQ(vista->eventos, (QStringList{"partes 3 espera", "mensagem"}));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(conexao.inTransaction());
     EXPECT_TRUE(t.ComboMes->isEnabled());
@@ -122,7 +152,8 @@ inline void SequenciaComLinhaPresa(plat::FbConnection &conexao, plat::FbConnecti
     EXPECT_EQ(NumerosDeMarco(conexao), antes);
 
     // the line is free: a second try renumbers
-    vista.emplace(t.ProgTotal);
+    vista.reset();
+    vista.emplace(t.ProgTotal, cfg);
     t.BtnOkDiario->click();
     EXPECT_EQ(vista->textos(),
               QStringList{QStringLiteral("Acerto de Sequencial do Lançamento efetuado com sucesso!!!")});

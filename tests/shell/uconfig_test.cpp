@@ -18,6 +18,7 @@
 #include "support/AcertoDeSequencia.h"
 #include "support/FixtureDb.h"
 #include "support/JournalLine.h"
+#include "support/MesGrande.h"
 #include "support/MessageRecorder.h"
 #include "support/Telas.h"
 
@@ -34,6 +35,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <map>
+#include <optional>
+#include <set>
+#include <tuple>
 
 namespace {
 const QString kSucesso = QStringLiteral("Acerto de Sequencial do Lançamento efetuado com sucesso!!!");
@@ -272,6 +277,91 @@ TEST_F(Config, RenumbersTheMonthCountingOnFromThePreviousMonth)
     EXPECT_EQ(n.value(QStringLiteral("jan-a")), QStringLiteral("1"));
     EXPECT_EQ(n.value(QStringLiteral("jan-b")), QStringLiteral("2"));
     EXPECT_EQ(n.value(QStringLiteral("mar-ug2")), QStringLiteral("42"));
+
+    // An entity without a type is numbered like any other, and a line
+    // without an indicator comes first, as the order puts an empty value
+    // first; the previous month (March) has no lines of the entity.
+    db.conn().execute(QStringLiteral("UPDATE TABEMPRESA SET TIPO = NULL WHERE EMPRESA = 7"));
+    const QDate abr2(2024, 4, 2), abr3(2024, 4, 3);
+    Linha(db, QStringLiteral("sem-tipo-b"), 7, 1, abr3, e1, k1, 41);
+    Linha(db, QStringLiteral("sem-tipo-c"), 7, 1, abr3, e1, k1, QVariant());
+    Linha(db, QStringLiteral("sem-tipo-d"), 7, 1, abr2, e1, QStringLiteral("K2"), 7);
+    Linha(db, QStringLiteral("sem-tipo-a"), 7, QVariant(), abr3, e1, k1, 40);
+    EXPECT_EQ(Acerta(Pedido(4, QStringLiteral("0007"))),
+              (QStringList{QStringLiteral("aceita"), QStringLiteral("partes 3"), QStringLiteral("fim")}));
+    EXPECT_EQ(relato.concluidas, 3);
+    const QMap<QString, QString> semTipo = Numeros(db.conn());
+    for (const auto &[marca, numero] :
+         {std::pair{"sem-tipo-a", "1"}, std::pair{"sem-tipo-d", "2"}, std::pair{"sem-tipo-b", "3"},
+          std::pair{"sem-tipo-c", "3"}, std::pair{"abr", "5"}})
+        EXPECT_EQ(semTipo.value(QLatin1String(marca)), QLatin1String(numero)) << marca;
+}
+
+// A grown month, its copies on days and keys of their own and some lines
+// without a number, is numbered line for line as a reading of the rule made
+// here gives it: the month's distinct entries (type, indicator with 0 read
+// as 1, date, event or NC, key or automa or NC) sorted, an empty value
+// first, and numbered on from the previous month's highest.
+TEST(ConfigMesGrande, EveryLineGetsTheRankOfItsEntry)
+{
+    plat::setRegional(plat::Regional::portuguese());
+    FixtureDb db;
+    CarregaMesGrande(db, 30);
+    plat::FbConnection &c = db.conn();
+    // some entries with their lines' indicators 0 and 1 mixed
+    c.execute(QStringLiteral("UPDATE CONDIA_TCE SET IE = MOD(ID, 2) WHERE MOD(SEQ_QUILMAR, 4) = 0"));
+    c.execute(QStringLiteral("UPDATE CONDIA_TCE SET CHAVE = CHAVE || '/' || (SEQ_QUILMAR / 1000) || '/' || MOD(ID, 2), "
+                             "DATAE = DATEADD(MOD(ID, 3) DAY TO DATAE), "
+                             "SEQ_QUILMAR = IIF(MOD(ID, 5) = 0, NULL, SEQ_QUILMAR) "
+                             "WHERE EXTRACT(MONTH FROM DATAE) = 3 AND DATAE < '2024-03-29'"));
+    c.execute(QStringLiteral("UPDATE CONDIA_TCE SET EVENTO = NULL, CHAVE = NULL, AUTOMA = IIF(MOD(ID, 2) = 0, "
+                             "'A' || MOD(ID, 4), NULL) WHERE MOD(ID, 13) = 0"));
+
+    using Texto = std::optional<QString>;
+    auto texto = [](const plat::FbField &f) { return f.isNull() ? Texto() : Texto(f.asString()); };
+    using Lancamento = std::tuple<Texto, std::optional<qint64>, QDate, QString, QString>;
+    plat::FbDataset ds(c, QStringLiteral("ds"));
+    ds.open(QStringLiteral("SELECT MAX(SEQ_QUILMAR) FROM CONDIA_TCE WHERE UG = 1 AND EXTRACT(MONTH FROM DATAE) = 2"));
+    const qint64 inicio = ds.field(0).asInteger();
+    ds.open(QStringLiteral("SELECT a.ID, b.TIPO, a.IE, a.DATAE, a.EVENTO, a.CHAVE, a.AUTOMA, a.SEQ_QUILMAR, "
+                           "a.UG, EXTRACT(MONTH FROM a.DATAE) FROM CONDIA_TCE a "
+                           "JOIN TABEMPRESA b ON b.EMPRESA = a.UG"));
+    std::map<qint64, Lancamento> doMes;
+    std::map<qint64, QString> esperado;
+    for (; !ds.eof(); ds.next()) {
+        const qint64 id = ds.field(0).asInteger();
+        if (ds.field(8).asInteger() != 1 || ds.field(9).asInteger() != 3) {
+            esperado[id] = ds.field(7).asString(); // untouched
+            continue;
+        }
+        std::optional<qint64> ie;
+        if (!ds.field(2).isNull())
+            ie = ds.field(2).asInteger() == 0 ? 1 : ds.field(2).asInteger();
+        const QString evento = texto(ds.field(4)).value_or(QStringLiteral("NC"));
+        const QString chave = texto(ds.field(5)).value_or(texto(ds.field(6)).value_or(QStringLiteral("NC")));
+        doMes[id] = {texto(ds.field(1)), ie, ds.field(3).asDate(), evento, chave};
+    }
+    ds.close();
+    std::set<Lancamento> lancamentos;
+    for (const auto &[id, l] : doMes)
+        lancamentos.insert(l);
+    for (const auto &[id, l] : doMes)
+        esperado[id] = QString::number(inicio + 1 + std::distance(lancamentos.begin(), lancamentos.find(l)));
+    ASSERT_GT(doMes.size(), 1500u);
+    ASSERT_GT(lancamentos.size(), 500u);
+
+    Tdm_Config cfg(c);
+    RelatoSequencia relato;
+    cfg.setObservador(&relato);
+    cfg.AcertaSequencia(PedidoDaLista(cfg, 3, QStringLiteral("0001")));
+    EXPECT_EQ(relato.eventos,
+              (QStringList{QStringLiteral("aceita"), QStringLiteral("partes %1").arg(lancamentos.size()),
+                           QStringLiteral("fim")}));
+    std::map<qint64, QString> numeros;
+    ds.open(QStringLiteral("SELECT ID, SEQ_QUILMAR FROM CONDIA_TCE"));
+    for (; !ds.eof(); ds.next())
+        numeros[ds.field(0).asInteger()] = ds.field(1).asString();
+    EXPECT_EQ(numeros, esperado);
 }
 
 TEST_F(Config, ARunFailingHalfwayLeavesTheOldNumbersWhole)
@@ -285,7 +375,8 @@ TEST_F(Config, ARunFailingHalfwayLeavesTheOldNumbersWhole)
 
     EXPECT_EQ(Acerta(Pedido(1, QStringLiteral("0001"))),
               (QStringList{QStringLiteral("aceita"), QStringLiteral("partes 4"), QStringLiteral("erro")}));
-    EXPECT_EQ(relato.concluidas, 2);
+    // the month is written by one statement: none of it counts as done
+    EXPECT_EQ(relato.concluidas, 0);
     EXPECT_EQ(Numeros(db.conn()), antes);
     EXPECT_EQ(antes.value(QStringLiteral("l1")), QStringLiteral("10"));
     EXPECT_FALSE(db.conn().inTransaction());
@@ -332,10 +423,10 @@ TEST_F(Config, TheWindowAsksWhatTheUserChoseAndShowsTheReports)
     // the bar moves under the wait cursor; the final message shows over
     // the full bar, without it
     rec.messages.clear();
-    std::optional<VistaDaSequencia> vista(std::in_place, t.ProgTotal);
+    std::optional<VistaDaSequencia> vista(std::in_place, t.ProgTotal, cfg);
     t.BtnOkDiario->click();
     EXPECT_EQ(vista->textos(), QStringList{kSucesso});
-    EXPECT_EQ(vista->eventos, (QStringList{"barra 1/2 espera", "barra 2/2 espera", "mensagem", "barra 0/1"}));
+    EXPECT_EQ(vista->eventos, (QStringList{"partes 2 espera", "barra 2/2 espera", "mensagem", "barra 0/1"}));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(t.ProgTotal->value(), 0);
     // the selectors stay disabled: a disabled one asks for the earlier
@@ -346,15 +437,18 @@ TEST_F(Config, TheWindowAsksWhatTheUserChoseAndShowsTheReports)
     EXPECT_FALSE(w.Pedido().mes.has_value());
     EXPECT_FALSE(w.Pedido().entidade.has_value());
 
-    // an error reaches the exception handler; the bar shows how far the run
-    // got and the selectors stay disabled
+    // an error reaches the exception handler; the bar stays empty (the
+    // month is written all at once or not at all) and the selectors stay
+    // disabled
     db.run(QStringLiteral("ALTER TABLE CONDIA_TCE ADD CONSTRAINT CK_SEM_DOIS CHECK (SEQ_QUILMAR <> 2);\n"));
-    vista.emplace(t.ProgTotal);
+    vista.reset();
+    vista.emplace(t.ProgTotal, cfg);
     t.BtnOkDiario->click();
     ASSERT_EQ(vista->mensagens.size(), 1);
     EXPECT_TRUE(vista->mensagens[0].text.contains(QStringLiteral("CK_SEM_DOIS")))
         << vista->mensagens[0].text.toStdString();
-    EXPECT_EQ(vista->eventos.mid(vista->eventos.size() - 2), (QStringList{"barra 1/2 espera", "mensagem"}));
+    EXPECT_EQ(vista->eventos, (QStringList{"partes 2 espera", "mensagem"}));
+    EXPECT_EQ(t.ProgTotal->value(), 0);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(t.ComboMes->isEnabled());
     vista.reset();

@@ -26,7 +26,7 @@ struct RelatoSequencia : TObservadorSequencia {
         if (aoNumerar)
             std::exchange(aoNumerar, nullptr)();
     }
-    void ParteConcluida() override { ++concluidas; }
+    void PartesConcluidas(int n) override { concluidas = n; }
     void FimSequencia() override { eventos << QStringLiteral("fim"); }
     void ErroSequencia(std::exception_ptr) override { eventos << QStringLiteral("erro"); }
     void LinhasOcupadas(const QString &m) override { eventos << QStringLiteral("ocupadas: ") + m; }
