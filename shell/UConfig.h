@@ -23,7 +23,6 @@ public:
     void setTotalParts(int total);
     int PartsComplete() const { return completas_; }
     void setPartsComplete(int n);
-    void IncPartsByOne() { setPartsComplete(completas_ + 1); }
 
     QString text() const override;
 

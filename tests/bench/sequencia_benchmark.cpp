@@ -1,0 +1,240 @@
+// Benchmark (not a test): the journal renumbering of a large municipality's
+// month, set against the engine writing the very same numbers alone.
+//
+// A year is grown from the sample installation's March journal: every month
+// gets `copies` copies of it, each copy of an entry on a day of its own in
+// that month and with a key of its own, its old numbers scattered or empty,
+// on the fixture's indexes (DATAE, UG, SEQ_QUILMAR). Then March of entity 1
+// is renumbered, round by round, in two ways that alternate:
+//
+//   engine  one statement in one transaction: a MERGE that gives each line
+//           the DENSE_RANK of its entry, counting on from February's highest;
+//   module  the configuration module's renumbering, asked for as the window
+//           asks for it (month and listed entity), checks included.
+//
+// The same is then done on a year of a third of the copies. For each size:
+// min and median time and the module's ratio to the engine; then how the
+// time grew from the smaller year to the larger. Both ways must leave the
+// same numbers, which the benchmark checks after every round.
+//
+//   sequencia_benchmark [copies] [rounds]   (defaults: 610 copies, 5 rounds)
+//
+// 610 copies give a month of about 35.4k journal lines of entity 1 (in thousands of
+// entries) and a year of about 550k.
+#include "platform/FbConnection.h"
+#include "platform/FbDataset.h"
+#include "platform/FbScript.h"
+#include "platform/Regional.h"
+#include "shell/udm_Config.h"
+#include "support/AcertoDeSequencia.h"
+#include "support/FixtureDb.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace {
+// Written here, apart from the module's text: the rule as the engine would
+// be asked for it by hand.
+const char *const kMergeDoMotor =
+    "merge into CONDIA_TCE alvo "
+    "using (select c.RDB$DB_KEY as k, "
+    "(select coalesce(max(SEQ_QUILMAR), 0) from CONDIA_TCE where UG = 1 and extract(month from DATAE) = 2) "
+    "+ dense_rank() over (order by e.TIPO, iif(c.IE = 0, 1, c.IE), c.DATAE, coalesce(c.EVENTO, 'NC'), "
+    "coalesce(c.CHAVE, c.AUTOMA, 'NC')) as n "
+    "from CONDIA_TCE c join TABEMPRESA e on e.EMPRESA = c.UG "
+    "where c.UG = 1 and extract(month from c.DATAE) = 3) origem "
+    "on alvo.RDB$DB_KEY = origem.k "
+    "when matched then update set alvo.SEQ_QUILMAR = origem.n";
+
+qint64 umValor(plat::FbConnection &c, const QString &sql)
+{
+    plat::FbDataset ds(c, QStringLiteral("valor"));
+    ds.open(sql);
+    return ds.field(0).asInteger();
+}
+
+// A year: the sample's data, then every month filled with copies of the
+// sample's March, each copy's entries on a day of their own and with keys
+// of their own.
+void CarregaAno(FixtureDb &db, int copias)
+{
+    plat::FbConnection &c = db.conn();
+    plat::runScriptFile(c, QStringLiteral(CORVANE_FIXTURES "/../../demo/accounting_data.sql"));
+    const qint64 ultimaOriginal = umValor(c, QStringLiteral("select max(ID) from CONDIA_TCE"));
+
+    plat::FbDataset cols(c, QStringLiteral("cols"));
+    cols.open(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) N FROM RDB$RELATION_FIELDS "
+                             "WHERE RDB$RELATION_NAME = 'CONDIA_TCE' AND RDB$FIELD_NAME <> 'ID' "
+                             "ORDER BY RDB$FIELD_POSITION"));
+    QStringList nomes;
+    for (; !cols.eof(); cols.next())
+        nomes << cols.fieldByName(QStringLiteral("N")).asString();
+    cols.close();
+    QStringList origem;
+    for (const QString &n : nomes)
+        origem << QStringLiteral("l.") + n;
+    const auto troca = [&](const char *coluna, const QString &expressao) {
+        origem.replaceInStrings(QRegularExpression(QStringLiteral("^l\\.%1$").arg(QLatin1String(coluna))), expressao);
+    };
+    // the day: the copy's own, the same for every line of one entry
+    troca("DATAE",
+          QStringLiteral("dateadd(mod(k.I + extract(day from l.DATAE), 28) day to "
+                         "cast('2024-%%MES%%-01' as date))"));
+    troca("CHAVE", QStringLiteral("coalesce(l.CHAVE, 'C') || '/' || k.I"));
+    troca("SEQ_QUILMAR", QStringLiteral("iif(mod(k.I, 5) = 0, null, mod(k.I * 7919 + l.ID, 100000))"));
+
+    c.execute(QStringLiteral("create table COPIAS (I integer)"));
+    c.startTransaction();
+    c.execute(QStringLiteral("execute block as declare i integer = 1; begin while (i <= %1) do begin "
+                             "insert into COPIAS values (:i); i = i + 1; end end")
+                  .arg(copias));
+    const QString copia = QStringLiteral("insert into CONDIA_TCE (%1) select %2 from CONDIA_TCE l cross join COPIAS k "
+                                         "where l.ID <= %3 and extract(month from l.DATAE) = 3")
+                              .arg(nomes.join(QLatin1String(", ")), origem.join(QLatin1String(", ")))
+                              .arg(ultimaOriginal);
+    for (int mes = 1; mes <= 12; ++mes)
+        c.execute(QString(copia).replace(QLatin1String("%%MES%%"), QString::number(mes)));
+    c.commit();
+    c.execute(QStringLiteral("drop table COPIAS"));
+    // fresh index statistics, as a database in use has them
+    for (const char *indice : {"IX_CONDIA_TCE_DATAE", "IX_CONDIA_TCE_UG", "IX_CONDIA_TCE_SEQ"})
+        c.execute(QStringLiteral("set statistics index %1").arg(QLatin1String(indice)));
+}
+
+// The numbers of March of entity 1, as one sum that any difference changes.
+qint64 assinatura(plat::FbConnection &c)
+{
+    return umValor(c,
+                   QStringLiteral("select sum(cast(SEQ_QUILMAR as bigint) * mod(ID, 1000003)) from CONDIA_TCE "
+                                  "where UG = 1 and extract(month from DATAE) = 3"));
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+struct Medida {
+    int copias = 0;
+    qint64 linhasAno = 0, linhasMes = 0, lancamentos = 0;
+    std::vector<double> motor, modulo;
+    bool iguais = true;
+};
+
+Medida mede(int copias, int rodadas)
+{
+    Medida m;
+    m.copias = copias;
+    FixtureDb db;
+    QElapsedTimer t;
+    t.start();
+    CarregaAno(db, copias);
+    plat::FbConnection &c = db.conn();
+    m.linhasAno = umValor(c, QStringLiteral("select count(*) from CONDIA_TCE"));
+    m.linhasMes =
+        umValor(c, QStringLiteral("select count(*) from CONDIA_TCE where UG = 1 and extract(month from DATAE) = 3"));
+    std::printf("%d copies: a year of %lld lines, %lld in March of entity 1, ready in %.1f s\n", copias,
+                static_cast<long long>(m.linhasAno), static_cast<long long>(m.linhasMes), t.elapsed() / 1000.0);
+
+    Tdm_Config cfg(c);
+    RelatoSequencia relato;
+    cfg.setObservador(&relato);
+    const auto modulo = [&] {
+        relato = RelatoSequencia();
+        cfg.AcertaSequencia(PedidoDaLista(cfg, 3, QStringLiteral("0001")));
+        if (relato.eventos.value(2) != QLatin1String("fim"))
+            std::printf("the module's renumbering did not end well: %s\n",
+                        relato.eventos.join(QLatin1String("; ")).toLocal8Bit().constData());
+        m.lancamentos = relato.concluidas;
+    };
+    const auto motor = [&] {
+        c.startTransaction();
+        c.execute(QString::fromLatin1(kMergeDoMotor));
+        c.commit();
+    };
+    qint64 depoisDoMotor = 0;
+    for (int r = 0; r < rodadas; ++r) {
+        // each starts from scattered numbers, so that both write every line
+        c.execute(QStringLiteral("update CONDIA_TCE set SEQ_QUILMAR = mod(ID * 7919, 100000) "
+                                 "where UG = 1 and extract(month from DATAE) = 3"));
+        t.restart();
+        motor();
+        const double sMotor = t.elapsed() / 1000.0;
+        depoisDoMotor = assinatura(c);
+        c.execute(QStringLiteral("update CONDIA_TCE set SEQ_QUILMAR = mod(ID * 7919, 100000) "
+                                 "where UG = 1 and extract(month from DATAE) = 3"));
+        t.restart();
+        modulo();
+        const double sModulo = t.elapsed() / 1000.0;
+        m.iguais = m.iguais && assinatura(c) == depoisDoMotor;
+        if (r == 0)
+            continue; // warm-up
+        m.motor.push_back(sMotor);
+        m.modulo.push_back(sModulo);
+    }
+    return m;
+}
+
+void relata(const Medida &m)
+{
+    const double motorMin = *std::min_element(m.motor.begin(), m.motor.end());
+    const double moduloMin = *std::min_element(m.modulo.begin(), m.modulo.end());
+    std::printf("%d copies (%lld lines in the month, %lld entries), %zu measured rounds after one warm-up\n", m.copias,
+                static_cast<long long>(m.linhasMes), static_cast<long long>(m.lancamentos), m.motor.size());
+    std::printf("  %-8s %8s %8s %8s %8s\n", "step", "min s", "median s", "min x", "median x");
+    std::printf("  %-8s %8.2f %8.2f %8.3f %8.3f\n", "engine", motorMin, mediana(m.motor), 1.0, 1.0);
+    std::printf("  %-8s %8.2f %8.2f %8.3f %8.3f\n", "module", moduloMin, mediana(m.modulo), moduloMin / motorMin,
+                mediana(m.modulo) / mediana(m.motor));
+    std::printf("  the module's numbers %s the engine's\n", m.iguais ? "equal" : "DIFFER FROM");
+}
+
+int uso(std::FILE *saida, const char *programa)
+{
+    std::fprintf(saida,
+                 "usage: %s [copies] [rounds]\n"
+                 "  copies  copies of the sample's March in every month (default 610: a month of about 35.4k\n"
+                 "          lines of entity 1, a year of about 550k); a year of a third of them follows\n"
+                 "  rounds  rounds, the first a warm-up (default 5, at least 2)\n",
+                 programa);
+    return saida == stdout ? 0 : 2;
+}
+
+bool numero(const char *texto, int minimo, int &valor)
+{
+    bool ok = false;
+    valor = QString::fromLocal8Bit(texto).toInt(&ok);
+    return ok && valor >= minimo;
+}
+}
+
+int main(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h"))
+            return uso(stdout, argv[0]);
+    int copias = 610, rodadas = 5;
+    if (argc > 3 || (argc > 1 && !numero(argv[1], 3, copias)) || (argc > 2 && !numero(argv[2], 2, rodadas)))
+        return uso(stderr, argv[0]);
+    QTemporaryDir lock;
+    qputenv("FIREBIRD_LOCK", lock.path().toLocal8Bit());
+    QCoreApplication app(argc, argv);
+    plat::setRegional(plat::Regional::portuguese());
+
+    const Medida grande = mede(copias, rodadas);
+    const Medida terco = mede(copias / 3, rodadas);
+    relata(terco);
+    relata(grande);
+    const double linhas = double(grande.linhasMes) / double(terco.linhasMes);
+    std::printf("from a third to the whole: %.2fx the lines; the engine took %.2fx the time, the module %.2fx\n",
+                linhas, mediana(grande.motor) / mediana(terco.motor), mediana(grande.modulo) / mediana(terco.modulo));
+    return grande.iguais && terco.iguais ? 0 : 1;
+}
