@@ -21,6 +21,7 @@
 //
 // 610 copies give a month of about 35.4k journal lines of entity 1 (in thousands of
 // entries) and a year of about 550k.
+#include "Medicao.h"
 #include "platform/FbConnection.h"
 #include "platform/FbDataset.h"
 #include "platform/FbScript.h"
@@ -28,6 +29,7 @@
 #include "shell/udm_Config.h"
 #include "support/AcertoDeSequencia.h"
 #include "support/FixtureDb.h"
+#include "support/MesGrande.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -70,14 +72,7 @@ void CarregaAno(FixtureDb &db, int copias)
     plat::runScriptFile(c, QStringLiteral(CORVANE_FIXTURES "/../../demo/accounting_data.sql"));
     const qint64 ultimaOriginal = umValor(c, QStringLiteral("select max(ID) from CONDIA_TCE"));
 
-    plat::FbDataset cols(c, QStringLiteral("cols"));
-    cols.open(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) N FROM RDB$RELATION_FIELDS "
-                             "WHERE RDB$RELATION_NAME = 'CONDIA_TCE' AND RDB$FIELD_NAME <> 'ID' "
-                             "ORDER BY RDB$FIELD_POSITION"));
-    QStringList nomes;
-    for (; !cols.eof(); cols.next())
-        nomes << cols.fieldByName(QStringLiteral("N")).asString();
-    cols.close();
+    const QStringList nomes = ColunasDoDiario(c);
     QStringList origem;
     for (const QString &n : nomes)
         origem << QStringLiteral("l.") + n;
@@ -115,12 +110,6 @@ qint64 assinatura(plat::FbConnection &c)
     return umValor(c,
                    QStringLiteral("select sum(cast(SEQ_QUILMAR as bigint) * mod(ID, 1000003)) from CONDIA_TCE "
                                   "where UG = 1 and extract(month from DATAE) = 3"));
-}
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 struct Medida {
@@ -191,9 +180,9 @@ void relata(const Medida &m)
     std::printf("%d copies (%lld lines in the month, %lld entries), %zu measured rounds after one warm-up\n", m.copias,
                 static_cast<long long>(m.linhasMes), static_cast<long long>(m.lancamentos), m.motor.size());
     std::printf("  %-8s %8s %8s %8s %8s\n", "step", "min s", "median s", "min x", "median x");
-    std::printf("  %-8s %8.2f %8.2f %8.3f %8.3f\n", "engine", motorMin, mediana(m.motor), 1.0, 1.0);
-    std::printf("  %-8s %8.2f %8.2f %8.3f %8.3f\n", "module", moduloMin, mediana(m.modulo), moduloMin / motorMin,
-                mediana(m.modulo) / mediana(m.motor));
+    std::printf("  %-8s %8.2f %8.2f %8.3f %8.3f\n", "engine", motorMin, medicao::mediana(m.motor), 1.0, 1.0);
+    std::printf("  %-8s %8.2f %8.2f %8.3f %8.3f\n", "module", moduloMin, medicao::mediana(m.modulo),
+                moduloMin / motorMin, medicao::mediana(m.modulo) / medicao::mediana(m.motor));
     std::printf("  the module's numbers %s the engine's\n", m.iguais ? "equal" : "DIFFER FROM");
 }
 
@@ -207,22 +196,14 @@ int uso(std::FILE *saida, const char *programa)
                  programa);
     return saida == stdout ? 0 : 2;
 }
-
-bool numero(const char *texto, int minimo, int &valor)
-{
-    bool ok = false;
-    valor = QString::fromLocal8Bit(texto).toInt(&ok);
-    return ok && valor >= minimo;
-}
 }
 
 int main(int argc, char **argv)
 {
-    for (int i = 1; i < argc; ++i)
-        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h"))
-            return uso(stdout, argv[0]);
+    if (medicao::pedeAjuda(argc, argv))
+        return uso(stdout, argv[0]);
     int copias = 610, rodadas = 5;
-    if (argc > 3 || (argc > 1 && !numero(argv[1], 3, copias)) || (argc > 2 && !numero(argv[2], 2, rodadas)))
+    if (argc > 3 || !medicao::copiasERodadas(argc, argv, 3, copias, rodadas))
         return uso(stderr, argv[0]);
     QTemporaryDir lock;
     qputenv("FIREBIRD_LOCK", lock.path().toLocal8Bit());
@@ -235,6 +216,7 @@ int main(int argc, char **argv)
     relata(grande);
     const double linhas = double(grande.linhasMes) / double(terco.linhasMes);
     std::printf("from a third to the whole: %.2fx the lines; the engine took %.2fx the time, the module %.2fx\n",
-                linhas, mediana(grande.motor) / mediana(terco.motor), mediana(grande.modulo) / mediana(terco.modulo));
+                linhas, medicao::mediana(grande.motor) / medicao::mediana(terco.motor),
+                medicao::mediana(grande.modulo) / medicao::mediana(terco.modulo));
     return grande.iguais && terco.iguais ? 0 : 1;
 }

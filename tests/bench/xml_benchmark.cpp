@@ -23,6 +23,7 @@
 // to profile one of them alone.
 //
 // 470 copies give about 36k journal lines in the month, 1850 about 140k.
+#include "Medicao.h"
 #include "platform/Cp1252.h"
 #include "platform/FbClient.h"
 #include "platform/FbConnection.h"
@@ -148,12 +149,6 @@ qint64 reabre(plat::FbConnection &c, qint64 cache)
     return ds.field(0).asInteger();
 }
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 const char *const kPassos[] = {"engine", "cached", "fetch", "window", "module"};
 
 int uso(std::FILE *saida, const char *programa)
@@ -166,24 +161,14 @@ int uso(std::FILE *saida, const char *programa)
                  programa);
     return saida == stdout ? 0 : 2;
 }
-
-// A whole number of at least `minimo`.
-bool numero(const char *texto, int minimo, int &valor)
-{
-    bool ok = false;
-    valor = QString::fromLocal8Bit(texto).toInt(&ok);
-    return ok && valor >= minimo;
-}
 }
 
 int main(int argc, char **argv)
 {
-    // the arguments first: a mistake must not cost the minutes of the set-up
-    for (int i = 1; i < argc; ++i)
-        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h"))
-            return uso(stdout, argv[0]);
+    if (medicao::pedeAjuda(argc, argv))
+        return uso(stdout, argv[0]);
     int copias = 470, rodadas = 5;
-    if (argc > 4 || (argc > 1 && !numero(argv[1], 0, copias)) || (argc > 2 && !numero(argv[2], 2, rodadas)))
+    if (argc > 4 || !medicao::copiasERodadas(argc, argv, 0, copias, rodadas))
         return uso(stderr, argv[0]);
     if (argc > 3) {
         for (const QString &p : QString::fromLocal8Bit(argv[3]).split(QLatin1Char(','))) {
@@ -296,11 +281,11 @@ int main(int argc, char **argv)
     // Ratios need the engine's step; without it they read as 0.
     const bool comMotor = !passos.empty() && std::strncmp(passos[0].nome, "engine", 6) == 0;
     const double motorMin = comMotor ? *std::min_element(passos[0].tempos.begin(), passos[0].tempos.end()) : 0;
-    const double motorMed = comMotor ? mediana(passos[0].tempos) : 0;
+    const double motorMed = comMotor ? medicao::mediana(passos[0].tempos) : 0;
     std::printf("%d measured rounds after one warm-up\n", rodadas - 1);
     std::printf("%-16s %8s %8s %8s %8s %12s\n", "step", "min s", "median s", "min x", "median x", "peak +KiB");
     for (const Passo &p : passos) {
-        const double mn = *std::min_element(p.tempos.begin(), p.tempos.end()), md = mediana(p.tempos);
+        const double mn = *std::min_element(p.tempos.begin(), p.tempos.end()), md = medicao::mediana(p.tempos);
         std::printf("%-16s %8.2f %8.2f %8.3f %8.3f %12ld\n", p.nome, mn, md, comMotor ? mn / motorMin : 0,
                     comMotor ? md / motorMed : 0, p.picoKb);
     }

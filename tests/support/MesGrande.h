@@ -1,5 +1,13 @@
 #pragma once
+#include <QStringList>
+
 class FixtureDb;
+namespace plat {
+class FbConnection;
+}
+
+// Every column of the journal table but its identity key, in table order.
+QStringList ColunasDoDiario(plat::FbConnection &c);
 
 // A large month on a fixture: the sample installation's data (demo/), with
 // its March journal repeated `copias` times, each copy's entry numbers moved
