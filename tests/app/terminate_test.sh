@@ -38,6 +38,12 @@ base antiga "UPDATE VERSAO SET NROSCRIPT = 10973;"
 base semnome "ALTER TABLE CADCLI DROP CLNT1;"
 "$mkfdb" "$dir/TABDEF/TCE_PCASP.FDB" WIN1252 "$root/tests/fixtures/pcasp.sql" "$root/demo/pcasp_data.sql"
 cp "$corvane" "$dir/corvane"
+# In a build with AddressSanitizer its runtime wants to be the first library
+# loaded, and refuses to start behind a preloaded one. The witness must come
+# first, so that its sigaction sees the program's calls before the runtime's
+# own wrapper of it does, and it replaces nothing else the runtime wraps: the
+# order is meant, and the runtime is told so.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 
 # Prepares the installation for one moment: the year database (none: no
 # such database) and a change to the sample configuration (a sed script).
