@@ -107,13 +107,16 @@ QPixmap glifoSair(int lado)
     return p;
 }
 
+// The banner sits at its own size on a black panel as wide as the window: it
+// fades back to black at its right edge, so no edge shows where it ends.
 QPixmap banner()
 {
     QPixmap p(640, 71);
     QPainter g(&p);
     QLinearGradient gr(0, 0, p.width(), 0);
     gr.setColorAt(0, Qt::black);
-    gr.setColorAt(1, clTeal);
+    gr.setColorAt(0.5, clTeal);
+    gr.setColorAt(1, Qt::black);
     g.fillRect(p.rect(), gr);
     g.drawPixmap(12, 11, logo(48));
     g.setPen(Qt::white);

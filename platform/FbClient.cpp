@@ -23,7 +23,9 @@ QString FbClient::resolveName(const QString &libraryName)
 
 FbClient &FbClient::get(const QString &libraryName)
 {
-    static QHash<QString, FbClient *> loaded;
+    // Never destroyed, as the libraries it names are never unloaded: an object
+    // torn down at the program's exit may still reach its client through it.
+    static auto &loaded = *new QHash<QString, FbClient *>;
     static QMutex lock;
     QMutexLocker guard(&lock);
     const QString file = resolveName(libraryName);

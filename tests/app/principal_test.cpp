@@ -317,6 +317,12 @@ TEST_F(Principal, BannerAndLeftBar)
     EXPECT_EQ(t.painel2->height(), 71);
     EXPECT_EQ(t.Barra->width(), 193);
     EXPECT_FALSE(t.Image1->hasScaledContents()); // the banner keeps its own size
+    // and ends in the black of its panel, so a wide window shows no edge where it stops
+    const QImage banner = t.Image1->pixmap().toImage();
+    ASSERT_LT(banner.width(), t.Panel14->width());
+    const QString preto = t.Panel14->palette().color(QPalette::Window).name();
+    for (int y = 0; y < banner.height(); ++y)
+        ASSERT_EQ(banner.pixelColor(banner.width() - 1, y).name(), preto) << "row " << y;
     EXPECT_EQ(t.spSair->size(), QSize(37, 65));
     EXPECT_EQ(t.spSair->text(), QStringLiteral("Sair"));
     EXPECT_EQ(t.btnGerar->text(), QStringLiteral("Gerar TXT"));

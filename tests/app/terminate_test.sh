@@ -20,8 +20,26 @@ cleanup() {
   rm -rf "$dir"
 }
 trap cleanup EXIT
-mkdir -p "$dir/ARQ2024" "$dir/TABDEF" "$dir/lock" "$dir/bases"
+mkdir -p "$dir/ARQ2024" "$dir/TABDEF" "$dir/lock" "$dir/bases" "$dir/firebird"
 export FIREBIRD_LOCK="$dir/lock" QT_QPA_PLATFORM=offscreen HOME="$dir"
+# The sample's databases are opened in-process. One the engine cannot open
+# so (the year's, when missing) the client library's default configuration
+# offers to a Firebird server on 127.0.0.1:3050, when one listens there (the
+# test command starts one for the server tests): that attachment can wait on
+# the network for seconds, which looks like the program waiting for its user
+# while the engine's handlers are still in. A root of the engine's own here,
+# whose configuration names the in-process engine alone, keeps the program
+# off any server (a copy: the engine does not find its character sets
+# through links).
+fbroot=$(dirname "$(dpkg -L firebird3.0-server-core | grep -m1 '/plugins/libEngine12.so$')")
+fbroot=$(dirname "$fbroot")
+cp -r "$fbroot"/. "$dir/firebird/"
+rm -f "$dir/firebird/firebird.conf"
+{
+  cat "$fbroot/firebird.conf"
+  echo "Providers = Engine12"
+} > "$dir/firebird/firebird.conf"
+export FIREBIRD="$dir/firebird"
 base() { # base <name> [extra SQL]: a year database, the sample's plus the SQL
   local sql=()
   if [ -n "${2:-}" ]; then
@@ -38,6 +56,12 @@ base antiga "UPDATE VERSAO SET NROSCRIPT = 10973;"
 base semnome "ALTER TABLE CADCLI DROP CLNT1;"
 "$mkfdb" "$dir/TABDEF/TCE_PCASP.FDB" WIN1252 "$root/tests/fixtures/pcasp.sql" "$root/demo/pcasp_data.sql"
 cp "$corvane" "$dir/corvane"
+# In a build with AddressSanitizer its runtime wants to be the first library
+# loaded, and refuses to start behind a preloaded one. The witness must come
+# first, so that its sigaction sees the program's calls before the runtime's
+# own wrapper of it does, and it replaces nothing else the runtime wraps: the
+# order is meant, and the runtime is told so.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 
 # Prepares the installation for one moment: the year database (none: no
 # such database) and a change to the sample configuration (a sed script).

@@ -1,6 +1,6 @@
 // The same connection through a Firebird server on 127.0.0.1, with a user
-// and password. Run by the test command with CI=true; skipped with a
-// visible reason elsewhere when no server is configured.
+// and password. Run by the test command against the server it starts;
+// skipped with a visible reason when no server is configured.
 #include "platform/DbError.h"
 #include "platform/FbConnection.h"
 #include "platform/FbDataset.h"

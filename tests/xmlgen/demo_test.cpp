@@ -97,9 +97,11 @@ TEST(Demo, MarchRunForThePrefeituraWritesBothFiles)
     const QString pasta = QDir::toNativeSeparators(tmp.path()) + QDir::separator();
     GeraPelaJanela(db, 3, pasta);
 
-    EXPECT_GT(
-        Le(pasta + QStringLiteral("Lancamento.xml"), QStringLiteral("lancamento"), QStringLiteral("numero")).registros,
-        0);
+    // March counts on from February's last entry, 7
+    const Lido lancamento =
+        Le(pasta + QStringLiteral("Lancamento.xml"), QStringLiteral("lancamento"), QStringLiteral("numero"));
+    EXPECT_GT(lancamento.registros, 0);
+    EXPECT_EQ(lancamento.valores.value(0), QStringLiteral("00000000008"));
     const Lido partida = Le(pasta + QStringLiteral("Partida.xml"), QStringLiteral("partida"), QStringLiteral("codigo"));
     EXPECT_GT(partida.registros, 0);
     bool receita = false;
