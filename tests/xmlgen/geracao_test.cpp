@@ -1059,6 +1059,7 @@ TEST_F(Execucao, ValidationAndFieldChecksOnTheDatabase)
 // ------------------------------------------------- the folder at its edges
 
 #include "support/FalhasDeArquivo.h"
+#include "xmlgen/XmlListWriter.h"
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -1070,7 +1071,7 @@ TEST_F(Execucao, ValidationAndFieldChecksOnTheDatabase)
 
 namespace {
 
-using Op = XmlListWriter::FileOp;
+using Op = FilePair::FileOp;
 
 void Escreve(const QString &path, const QByteArray &texto)
 {
@@ -1096,7 +1097,7 @@ void MorreEntreAsRenomeacoes(const QString &pasta)
         w->complete();
     }
     MorreEm({{Op::Rename, nomes::kNovoPartida, kMorre}}, [&] {
-        XmlListWriter::putInPlace({&wl, &wp}, pasta + QLatin1String(kRegistroDoPar));
+        FilePair::putInPlace({&wl, &wp}, pasta + QLatin1String(kRegistroDoPar));
     });
 }
 
