@@ -1463,3 +1463,59 @@ TEST_F(Execucao, AFileTheUserPutUnderTheNameAfterAKillIsNeverReplacedByTheWayBac
     EXPECT_EQ(Arquivos(pasta), (QStringList{"Lancamento.xml", "Partida.xml"}));
     EXPECT_EQ(Conteudo(outra.filePath("meu.xml")), QByteArray("the user's own\n"));
 }
+
+TEST_F(Execucao, ARecordWithNothingLeftToPutBackIsToldOnceAndTheRunGoesOn)
+{
+    ParAntigo(pasta);
+    ASSERT_NO_FATAL_FAILURE(MorreEntreAsRenomeacoes(pasta));
+    // The user removes the kept old Lancamento.xml: nothing can bring it back.
+    const QStringList guardados = QDir(pasta).entryList({".Lancamento.xml.anterior.*"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(guardados.size(), 1);
+    ASSERT_TRUE(QFile::remove(pasta + guardados[0]));
+
+    MessageRecorder rec;
+    janela->btnGeraArqClick();
+    EXPECT_FALSE(dm.erro);
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_EQ(
+        rec.messages[0].text,
+        QStringLiteral("Uma geração anterior nesta pasta foi interrompida, e os arquivos anteriores a ela não "
+                       "puderam ser todos devolvidos ao seu lugar.\n\nNa pasta ")
+            + QDir::toNativeSeparators(tmp.path())
+            + QStringLiteral(":\n- Lancamento.xml é o arquivo novo; o anterior não foi encontrado.\n- Partida.xml "
+                             "é o arquivo anterior.\n\nNão há mais arquivos anteriores a devolver; esta geração "
+                             "continua."));
+    EXPECT_EQ(Conteudo(pasta + "Lancamento.xml"), Conteudo(GoldenMarco()));
+    EXPECT_EQ(Arquivos(pasta), (QStringList{"Lancamento.xml", "Partida.xml"}));
+    ASSERT_EQ(tela->lstStatus->topLevelItemCount(), 2);
+    EXPECT_TRUE(Estado(0, EstadoArquivo::GeradoComSucesso));
+    EXPECT_TRUE(Estado(1, EstadoArquivo::GeradoComSucesso));
+
+    // Told once: the next run has nothing to say.
+    rec.messages.clear();
+    janela->btnGeraArqClick();
+    EXPECT_FALSE(dm.erro);
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('|').toStdString();
+}
+
+TEST_F(Execucao, WhateverTheRestoreAtTheStartThrowsEndsAsAFailedRun)
+{
+    ParAntigo(pasta);
+    ASSERT_NO_FATAL_FAILURE(MorreEntreAsRenomeacoes(pasta));
+    MessageRecorder rec;
+    {
+        FalhasDeArquivo falhas(
+            {{Op::Look, nomes::kAnteriorLancamento, 0, 1, 0, [](const char *) { throw std::bad_alloc(); }}});
+        EXPECT_NO_THROW(janela->btnGeraArqClick());
+    }
+    EXPECT_TRUE(dm.erro);
+    EXPECT_EQ(tela->lblArq->text(), kErroNoLugar);
+    EXPECT_EQ(tela->lstStatus->topLevelItemCount(), 0);
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('|').toStdString();
+
+    // The record stayed: the next run puts the old pair back, then its own.
+    janela->btnGeraArqClick();
+    EXPECT_FALSE(dm.erro);
+    EXPECT_EQ(Conteudo(pasta + "Lancamento.xml"), Conteudo(GoldenMarco()));
+    EXPECT_EQ(Arquivos(pasta), (QStringList{"Lancamento.xml", "Partida.xml"}));
+}
