@@ -104,6 +104,22 @@ struct Identidade {
     bool operator==(const Identidade &) const = default;
 };
 
+// Reads `fd` to its end, a part at a time, into `usa`, which may stop it by
+// returning false; 0, or the errno of the read that failed.
+template <typename Usa> int leEmPartes(int fd, Usa &&usa)
+{
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0 || !usa(buf, qsizetype(n)))
+            return 0;
+    }
+}
+
 // The digest of the regular file `path`, in hex; empty with `err` set when
 // it cannot be read (or is no longer the file `s` describes).
 QByteArray resumoDe(const QByteArray &path, const struct stat &s, int &err)
@@ -120,17 +136,11 @@ QByteArray resumoDe(const QByteArray &path, const struct stat &s, int &err)
         err = errno;
     else if (!mesmoArquivo(aberto, s))
         err = ESTALE;
-    QByteArray buf(1 << 16, Qt::Uninitialized);
-    while (!err) {
-        const ssize_t n = ::read(fd, buf.data(), size_t(buf.size()));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            err = errno;
-        if (n <= 0)
-            break;
-        resumo.addData(QByteArrayView(buf.constData(), n));
-    }
+    if (!err)
+        err = leEmPartes(fd, [&resumo](const char *p, qsizetype n) {
+            resumo.addData(QByteArrayView(p, n));
+            return true;
+        });
     ::close(fd);
     return err ? QByteArray() : resumo.result().toHex();
 }
@@ -272,21 +282,13 @@ std::optional<QByteArray> leArquivoDoRegistro(const QByteArray &registro)
         err = EFBIG;
         motivo = Reason::TooLong;
     } else {
-        char buf[4096];
-        for (;;) {
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                err = errno;
-            if (n <= 0)
-                break;
-            conteudo.append(buf, n);
-            if (conteudo.size() > kMaiorRegistro) {
-                err = EFBIG;
-                motivo = Reason::TooLong;
-                break;
-            }
+        err = leEmPartes(fd, [&](const char *p, qsizetype n) {
+            conteudo.append(p, n);
+            return conteudo.size() <= kMaiorRegistro;
+        });
+        if (!err && conteudo.size() > kMaiorRegistro) {
+            err = EFBIG;
+            motivo = Reason::TooLong;
         }
     }
     ::close(fd);

@@ -20,6 +20,10 @@ using Holds = FilePair::Holds;
 
 const QStringList kAlvos{"Lancamento.xml", "Partida.xml"};
 
+// A file system without hard links; the second rename failing.
+const FalhaDeArquivo semLinks{Op::Link, nomes::kQualquer, EPERM};
+const FalhaDeArquivo segunda{Op::Rename, nomes::kNovoPartida, EIO};
+
 void Escreve(const QString &path, const QByteArray &texto)
 {
     QFile f(path);
@@ -154,9 +158,7 @@ TEST(FilePair, GoesInPlaceTogetherOrNotAtAll)
 
 TEST(FilePair, FaultsLeaveOldPairOrSayWhatTheFolderHolds)
 {
-    const FalhaDeArquivo semLinks{Op::Link, nomes::kQualquer, EPERM};
     const FalhaDeArquivo primeira{Op::Rename, nomes::kNovoLancamento, EIO};
-    const FalhaDeArquivo segunda{Op::Rename, nomes::kNovoPartida, EIO};
     const FalhaDeArquivo volta{Op::Rename, nomes::kAnteriorLancamento, EIO};
     const FalhaDeArquivo voltaSemAnterior{Op::Unlink, nomes::kLancamento, EIO};
     const FalhaDeArquivo registro{Op::Unlink, R"(/\.par$)", EIO, 1};
@@ -333,8 +335,6 @@ TEST(FilePair, KillAtAnyStepOfPuttingThePairInPlaceLeavesOnePairAfterRestore)
     // Every call of the put-in-place in turn is where the process dies, and
     // some calls of its way back; each with the record as this build writes
     // it and, where it matters, as the build before wrote it (7 columns).
-    const FalhaDeArquivo semLinks{Op::Link, nomes::kQualquer, EPERM};
-    const FalhaDeArquivo segunda{Op::Rename, nomes::kNovoPartida, EIO};
     const FalhaDeArquivo morreGuardando{Op::Link, nomes::kQualquer, kMorre};
     const FalhaDeArquivo morreEntre{Op::Rename, nomes::kNovoPartida, kMorre};
     const FalhaDeArquivo morreNaVolta{Op::Rename, nomes::kAnteriorLancamento, kMorre};

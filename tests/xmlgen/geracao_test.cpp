@@ -1452,6 +1452,24 @@ TEST_F(Execucao, AFileTheUserPutUnderTheNameAfterAKillIsNeverReplacedByTheWayBac
                                    "os arquivos anteriores ao seu lugar antes de começar. Um arquivo anterior só "
                                    "volta ao seu lugar quando o arquivo que o ocupa for movido para outra pasta."));
 
+    // Where the kept file cannot be looked at, moving the user's file is not
+    // all it takes, and the message does not say it is.
+    rec.messages.clear();
+    {
+        FalhasDeArquivo falhas({{Op::Look, nomes::kAnteriorLancamento, EIO}});
+        janela->btnGeraArqClick();
+    }
+    EXPECT_TRUE(dm.erro);
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_TRUE(rec.messages[0].text.endsWith(
+        QStringLiteral("- Lancamento.xml não é o arquivo novo nem o anterior, e foi deixado como está; o anterior deve "
+                       "estar guardado como ")
+        + guardados[0]
+        + QStringLiteral(
+            ", que não pôde ser examinado.\n- Partida.xml é o arquivo anterior.\n\nA próxima geração nesta "
+            "pasta devolve os arquivos anteriores ao seu lugar antes de começar.")))
+        << rec.messages[0].text.toStdString();
+
     // Moved away, the user's file frees the name: the old file comes back
     // first, then the run puts its new pair in place.
     QTemporaryDir outra;
