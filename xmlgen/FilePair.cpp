@@ -426,7 +426,7 @@ void FilePair::putInPlace(const std::vector<XmlListWriter *> &files, const QStri
         if (arquivos::pastaDe(x->path()) != pasta)
             throw std::logic_error("FilePair: files that go in place together share a folder");
     for (const XmlListWriter *x : files)
-        if (x->temporaryPath().isEmpty())
+        if (!x->isComplete())
             throw std::logic_error("FilePair: file not complete");
 
     // From here on the temporary files are the put-in-place's to remove.

@@ -152,7 +152,7 @@ QString XmlListWriter::temporaryPath() const { return QFile::decodeName(tmpPath_
 
 void XmlListWriter::putInPlace()
 {
-    if (!complete_ || tmpPath_.isEmpty())
+    if (!isComplete())
         throw std::logic_error("XmlListWriter: file not complete");
     if (::rename(tmpPath_.constData(), QFile::encodeName(path_).constData()) != 0)
         fail("cannot save", errno);
@@ -168,7 +168,7 @@ void XmlListWriter::finish()
 
 QString XmlListWriter::takeTemporary()
 {
-    if (!complete_ || tmpPath_.isEmpty())
+    if (!isComplete())
         throw std::logic_error("XmlListWriter: file not complete");
     const QString tmp = QFile::decodeName(tmpPath_);
     tmpPath_.clear();

@@ -54,6 +54,8 @@ public:
     void complete();
     // The temporary file, whole after complete(); empty once none is left.
     QString temporaryPath() const;
+    // Whether a complete temporary file waits to be put in place.
+    bool isComplete() const { return complete_ && !tmpPath_.isEmpty(); }
     // The target the writer was made for.
     QString path() const { return path_; }
     // Renames the complete temporary file over the target and makes the
