@@ -57,7 +57,7 @@ class FilePair {
 public:
     // What a look at one name found once a way back was over.
     enum class Holds {
-        Old,     // its old file, put back or never moved (a link to it as well)
+        Old,     // its old file (a symbolic link as well), put back or never moved
         New,     // the new file of the put-in-place
         Nothing, // no file under the name
         Other,   // not the new file, nor the old one: somebody else's, left alone

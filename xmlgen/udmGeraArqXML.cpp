@@ -445,10 +445,9 @@ void TdmGeraArqXML::Gera_Arq()
         // back has gone, and its run tells what the folder holds and goes
         // on. Anything else the way back throws fails the run.
         bool restauracaoFalhou = false;
+        std::vector<FilePair::File> semVolta;
         try {
-            const std::vector<FilePair::File> semVolta = FilePair::restore(registro, {kLancamento, kPartida});
-            if (!semVolta.empty())
-                AvisaParSeparado(QFileInfo(registro).absolutePath(), semVolta, false, false);
+            semVolta = FilePair::restore(registro, {kLancamento, kPartida});
         } catch (const PairRecordError &e) {
             AvisaRegistroInutil(registro, e);
             erro = true;
@@ -462,6 +461,8 @@ void TdmGeraArqXML::Gera_Arq()
         } catch (...) {
             restauracaoFalhou = true;
         }
+        if (!semVolta.empty())
+            AvisaParSeparado(QFileInfo(registro).absolutePath(), semVolta, false, false);
         if (observador_)
             observador_->InicioGeracao(2);
         erro = false;
