@@ -81,11 +81,12 @@ struct PastaDoPar {
         }
         Escreve(registro, linhas.join('\n'));
     }
-    // The record as the build before this one wrote it: 7 columns a line,
-    // without the old file's identity or the new file's digest.
-    void RegistroDe7Colunas() const
+    // The record as earlier builds wrote it: the first `colunas` columns of
+    // each line (11: without the new file's digest; 7: without the old
+    // file's identity either).
+    void RegistroDeColunas(int colunas) const
     {
-        MudaRegistro([](QList<QByteArray> &c) { c = c.mid(0, 7); });
+        MudaRegistro([colunas](QList<QByteArray> &c) { c = c.mid(0, colunas); });
     }
     // The record as the folder reads after a remount: every device and
     // inode number in it is another.
@@ -345,29 +346,30 @@ TEST(FilePair, KillAtAnyStepOfPuttingThePairInPlaceLeavesOnePairAfterRestore)
     struct Passo {
         const char *nome;
         std::vector<FalhaDeArquivo> regras;
-        bool registroDe7Colunas = false;
+        int colunas = 0; // the record cut to this many columns, as an earlier build wrote it
     };
     const std::vector<Passo> passos = {
         {"keeping the old Lancamento", {morreGuardando}},
-        {"keeping the old Lancamento, a 7-column record", {morreGuardando}, true},
+        {"keeping the old Lancamento, a 7-column record", {morreGuardando}, 7},
         {"moving the old Lancamento aside", {semLinks, {Op::Rename, R"(/Lancamento\.xml$)", kMorre}}},
         {"the old Lancamento aside, the new one not yet in", {semLinks, {Op::Rename, nomes::kNovoLancamento, kMorre}}},
         {"between the two renames", {morreEntre}},
-        {"between the two renames, a 7-column record", {morreEntre}, true},
+        {"between the two renames, a 7-column record", {morreEntre}, 7},
+        {"between the two renames, an 11-column record", {morreEntre}, 11},
         {"between the two renames, no hard links", {semLinks, morreEntre}},
-        {"between the two renames, no hard links, a 7-column record", {semLinks, morreEntre}, true},
+        {"between the two renames, no hard links, a 7-column record", {semLinks, morreEntre}, 7},
         {"before the record goes", {{Op::Unlink, R"(/\.par$)", kMorre}}},
         {"putting the old Lancamento back", {segunda, morreNaVolta}},
-        {"putting the old Lancamento back, a 7-column record", {segunda, morreNaVolta}, true},
-        {"putting the old Lancamento back, no hard links, a 7-column record", {semLinks, segunda, morreNaVolta}, true},
+        {"putting the old Lancamento back, a 7-column record", {segunda, morreNaVolta}, 7},
+        {"putting the old Lancamento back, no hard links, a 7-column record", {semLinks, segunda, morreNaVolta}, 7},
     };
     for (const Passo &passo : passos) {
         SCOPED_TRACE(passo.nome);
         PastaDoPar p;
         ASSERT_NO_FATAL_FAILURE(MorreEm(passo.regras, [&p] { p.PoeNoLugar(); }));
         EXPECT_TRUE(QFileInfo::exists(p.registro));
-        if (passo.registroDe7Colunas)
-            p.RegistroDe7Colunas();
+        if (passo.colunas)
+            p.RegistroDeColunas(passo.colunas);
 
         // Silently: the folder holds the old pair, and the record is gone.
         EXPECT_TRUE(FilePair::restore(p.registro, kAlvos).empty());
@@ -450,7 +452,7 @@ TEST(FilePair, RestoreAfterAKillBelievesOnlyWhatItSees)
         if (c.remontada)
             p.OutrosDispositivos();
         if (c.registroDe7Colunas)
-            p.RegistroDe7Colunas();
+            p.RegistroDeColunas(7);
         const QByteArray lancamento = Conteudo(p.lanc);
 
         std::optional<SplitPairError> separado;
