@@ -56,10 +56,12 @@ int operacao(Op op, const QByteArray &de, const QByteArray &para = {}, bool subs
             return 0;
         if (errno != EINVAL && errno != ENOSYS)
             return -1;
-        if (struct stat s; ::lstat(para.constData(), &s) == 0 || errno != ENOENT) {
-            errno = errno == ENOENT ? errno : EEXIST;
+        if (struct stat s; ::lstat(para.constData(), &s) == 0) {
+            errno = EEXIST;
             return -1;
         }
+        if (errno != ENOENT)
+            return -1;
         return ::rename(de.constData(), para.constData());
     case Op::Unlink: return ::unlink(de.constData());
     case Op::Look: break;
