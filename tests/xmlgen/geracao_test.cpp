@@ -1537,3 +1537,41 @@ TEST_F(Execucao, WhateverTheRestoreAtTheStartThrowsEndsAsAFailedRun)
     EXPECT_EQ(Conteudo(pasta + "Lancamento.xml"), Conteudo(GoldenMarco()));
     EXPECT_EQ(Arquivos(pasta), (QStringList{"Lancamento.xml", "Partida.xml"}));
 }
+
+TEST_F(Execucao, AWayBackWithNothingLeftToPutBackPromisesNothing)
+{
+    // The kept old Lancamento.xml vanishes as the way back is about to put
+    // it back: the folder keeps the new Lancamento.xml, and no run can do
+    // more.
+    ParAntigo(pasta);
+    MessageRecorder rec;
+    {
+        FalhasDeArquivo falhas(
+            {{Op::Rename, nomes::kNovoPartida, EIO},
+             {Op::Rename, nomes::kAnteriorLancamento, ENOENT, 0, 0, [](const char *guardado) { ::unlink(guardado); }}});
+        janela->btnGeraArqClick();
+    }
+    EXPECT_TRUE(dm.erro);
+    EXPECT_EQ(Conteudo(pasta + "Lancamento.xml"), Conteudo(GoldenMarco()));
+    EXPECT_EQ(Conteudo(pasta + "Partida.xml"), QByteArray("old Partida.xml\n"));
+    EXPECT_EQ(Arquivos(pasta), (QStringList{"Lancamento.xml", "Partida.xml"}));
+    ASSERT_EQ(tela->lstStatus->topLevelItemCount(), 2);
+    EXPECT_TRUE(Estado(0, EstadoArquivo::GeradoComSucesso));
+    EXPECT_TRUE(Estado(1, EstadoArquivo::DadosIncorretos));
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_EQ(
+        rec.messages[0].text,
+        QStringLiteral("Os arquivos desta geração não puderam ser colocados na pasta, e os anteriores não "
+                       "puderam ser todos devolvidos ao seu lugar.\n\nNa pasta ")
+            + QDir::toNativeSeparators(tmp.path())
+            + QStringLiteral(":\n- Lancamento.xml é o arquivo novo; o anterior não foi encontrado.\n- Partida.xml "
+                             "é o arquivo anterior.\n\nNão há mais arquivos anteriores a devolver."));
+
+    // No record is left: the next run has nothing to say.
+    rec.messages.clear();
+    janela->btnGeraArqClick();
+    EXPECT_FALSE(dm.erro);
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('|').toStdString();
+    EXPECT_EQ(Arquivos(pasta), (QStringList{"Lancamento.xml", "Partida.xml"}));
+    EXPECT_NE(Conteudo(pasta + "Partida.xml"), QByteArray("old Partida.xml\n"));
+}
