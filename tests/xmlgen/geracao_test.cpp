@@ -443,6 +443,15 @@ protected:
         return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
     QString Texto(int linha, int coluna) const { return tela->lstStatus->topLevelItem(linha)->text(coluna); }
+    // A run into `dir` that ends well, leaving the new pair there and
+    // nothing else.
+    void GeraONovoPar(const QString &dir)
+    {
+        janela->btnGeraArqClick();
+        EXPECT_FALSE(dm.erro);
+        EXPECT_EQ(Conteudo(dir + "Lancamento.xml"), Conteudo(GoldenMarco()));
+        EXPECT_EQ(Arquivos(dir), (QStringList{"Lancamento.xml", "Partida.xml"}));
+    }
 
     FixtureDb db;
     GeracaoDb dm{db.conn()};
@@ -1416,10 +1425,7 @@ TEST_F(Execucao, NextRunMendsASplitPairBeforeAnythingElseEvenWhenItFails)
         EXPECT_TRUE(Estado(antes + 1, EstadoArquivo::DadosIncorretos));
 
         // And the run after it puts the new pair in place.
-        janela->btnGeraArqClick();
-        EXPECT_FALSE(dm.erro);
-        EXPECT_EQ(Conteudo(sub + "Lancamento.xml"), Conteudo(GoldenMarco()));
-        EXPECT_EQ(Arquivos(sub), (QStringList{"Lancamento.xml", "Partida.xml"}));
+        GeraONovoPar(sub);
     }
 }
 
@@ -1482,38 +1488,64 @@ TEST_F(Execucao, AFileTheUserPutUnderTheNameAfterAKillIsNeverReplacedByTheWayBac
     EXPECT_EQ(Conteudo(outra.filePath("meu.xml")), QByteArray("the user's own\n"));
 }
 
-TEST_F(Execucao, ARecordWithNothingLeftToPutBackIsToldOnceAndTheRunGoesOn)
+TEST_F(Execucao, ARecordWithNothingLeftToPutBackGoesAndIsToldOnceWithoutPromises)
 {
-    ParAntigo(pasta);
-    ASSERT_NO_FATAL_FAILURE(MorreEntreAsRenomeacoes(pasta));
-    // The user removes the kept old Lancamento.xml: nothing can bring it back.
-    const QStringList guardados = QDir(pasta).entryList({".Lancamento.xml.anterior.*"}, QDir::Files | QDir::Hidden);
-    ASSERT_EQ(guardados.size(), 1);
-    ASSERT_TRUE(QFile::remove(pasta + guardados[0]));
+    struct Caso {
+        const char *nome;
+        bool nestaGeracao; // the way back of this run's own put-in-place; else the restore at the start
+    };
+    const std::vector<Caso> casos = {
+        {"the user removed the kept old Lancamento after a kill", false},
+        {"the kept old Lancamento vanished as the way back was to put it back", true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString sub = QDir(tmp.path()).filePath(QString::fromLatin1(c.nome).replace(' ', '_')) + '/';
+        ASSERT_TRUE(QDir().mkpath(sub));
+        tela->edCaminho->setText(sub);
+        ParAntigo(sub);
+        const int antes = tela->lstStatus->topLevelItemCount();
+        MessageRecorder rec;
+        if (c.nestaGeracao) {
+            FalhasDeArquivo falhas({{Op::Rename, nomes::kNovoPartida, EIO},
+                                    {Op::Rename, nomes::kAnteriorLancamento, ENOENT, 0, 0,
+                                     [](const char *guardado) { ::unlink(guardado); }}});
+            janela->btnGeraArqClick();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(MorreEntreAsRenomeacoes(sub));
+            const QStringList guardados =
+                QDir(sub).entryList({".Lancamento.xml.anterior.*"}, QDir::Files | QDir::Hidden);
+            ASSERT_EQ(guardados.size(), 1);
+            ASSERT_TRUE(QFile::remove(sub + guardados[0]));
+            janela->btnGeraArqClick();
+        }
 
-    MessageRecorder rec;
-    janela->btnGeraArqClick();
-    EXPECT_FALSE(dm.erro);
-    ASSERT_EQ(rec.messages.size(), 1);
-    EXPECT_EQ(
-        rec.messages[0].text,
-        QStringLiteral("Uma geração anterior nesta pasta foi interrompida, e os arquivos anteriores a ela não "
-                       "puderam ser todos devolvidos ao seu lugar.\n\nNa pasta ")
-            + QDir::toNativeSeparators(tmp.path())
-            + QStringLiteral(":\n- Lancamento.xml é o arquivo novo; o anterior não foi encontrado.\n- Partida.xml "
-                             "é o arquivo anterior.\n\nNão há mais arquivos anteriores a devolver; esta geração "
-                             "continua."));
-    EXPECT_EQ(Conteudo(pasta + "Lancamento.xml"), Conteudo(GoldenMarco()));
-    EXPECT_EQ(Arquivos(pasta), (QStringList{"Lancamento.xml", "Partida.xml"}));
-    ASSERT_EQ(tela->lstStatus->topLevelItemCount(), 2);
-    EXPECT_TRUE(Estado(0, EstadoArquivo::GeradoComSucesso));
-    EXPECT_TRUE(Estado(1, EstadoArquivo::GeradoComSucesso));
+        // Told once, promising nothing; a run from the start goes on.
+        EXPECT_EQ(dm.erro, c.nestaGeracao);
+        ASSERT_EQ(rec.messages.size(), 1);
+        EXPECT_EQ(
+            rec.messages[0].text,
+            (c.nestaGeracao ? QStringLiteral("Os arquivos desta geração não puderam ser colocados na pasta, e os "
+                                             "anteriores não puderam ser todos devolvidos ao seu lugar.")
+                            : QStringLiteral("Uma geração anterior nesta pasta foi interrompida, e os arquivos "
+                                             "anteriores a ela não puderam ser todos devolvidos ao seu lugar."))
+                + QStringLiteral("\n\nNa pasta ") + QDir::toNativeSeparators(QDir(sub).path())
+                + QStringLiteral(":\n- Lancamento.xml é o arquivo novo; o anterior não foi encontrado.\n- "
+                                 "Partida.xml é o arquivo anterior.\n\nNão há mais arquivos anteriores a devolver")
+                + (c.nestaGeracao ? QStringLiteral(".") : QStringLiteral("; esta geração continua.")));
+        EXPECT_EQ(Conteudo(sub + "Lancamento.xml"), Conteudo(GoldenMarco()));
+        EXPECT_EQ(Conteudo(sub + "Partida.xml") == "old Partida.xml\n", c.nestaGeracao);
+        EXPECT_EQ(Arquivos(sub), (QStringList{"Lancamento.xml", "Partida.xml"}));
+        ASSERT_EQ(tela->lstStatus->topLevelItemCount(), antes + 2);
+        EXPECT_TRUE(Estado(antes, EstadoArquivo::GeradoComSucesso));
+        EXPECT_TRUE(
+            Estado(antes + 1, c.nestaGeracao ? EstadoArquivo::DadosIncorretos : EstadoArquivo::GeradoComSucesso));
 
-    // Told once: the next run has nothing to say.
-    rec.messages.clear();
-    janela->btnGeraArqClick();
-    EXPECT_FALSE(dm.erro);
-    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('|').toStdString();
+        // No record is left: the next run has nothing to say.
+        rec.messages.clear();
+        GeraONovoPar(sub);
+        EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('|').toStdString();
+    }
 }
 
 TEST_F(Execucao, WhateverTheRestoreAtTheStartThrowsEndsAsAFailedRun)
@@ -1532,46 +1564,5 @@ TEST_F(Execucao, WhateverTheRestoreAtTheStartThrowsEndsAsAFailedRun)
     EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('|').toStdString();
 
     // The record stayed: the next run puts the old pair back, then its own.
-    janela->btnGeraArqClick();
-    EXPECT_FALSE(dm.erro);
-    EXPECT_EQ(Conteudo(pasta + "Lancamento.xml"), Conteudo(GoldenMarco()));
-    EXPECT_EQ(Arquivos(pasta), (QStringList{"Lancamento.xml", "Partida.xml"}));
-}
-
-TEST_F(Execucao, AWayBackWithNothingLeftToPutBackPromisesNothing)
-{
-    // The kept old Lancamento.xml vanishes as the way back is about to put
-    // it back: the folder keeps the new Lancamento.xml, and no run can do
-    // more.
-    ParAntigo(pasta);
-    MessageRecorder rec;
-    {
-        FalhasDeArquivo falhas(
-            {{Op::Rename, nomes::kNovoPartida, EIO},
-             {Op::Rename, nomes::kAnteriorLancamento, ENOENT, 0, 0, [](const char *guardado) { ::unlink(guardado); }}});
-        janela->btnGeraArqClick();
-    }
-    EXPECT_TRUE(dm.erro);
-    EXPECT_EQ(Conteudo(pasta + "Lancamento.xml"), Conteudo(GoldenMarco()));
-    EXPECT_EQ(Conteudo(pasta + "Partida.xml"), QByteArray("old Partida.xml\n"));
-    EXPECT_EQ(Arquivos(pasta), (QStringList{"Lancamento.xml", "Partida.xml"}));
-    ASSERT_EQ(tela->lstStatus->topLevelItemCount(), 2);
-    EXPECT_TRUE(Estado(0, EstadoArquivo::GeradoComSucesso));
-    EXPECT_TRUE(Estado(1, EstadoArquivo::DadosIncorretos));
-    ASSERT_EQ(rec.messages.size(), 1);
-    EXPECT_EQ(
-        rec.messages[0].text,
-        QStringLiteral("Os arquivos desta geração não puderam ser colocados na pasta, e os anteriores não "
-                       "puderam ser todos devolvidos ao seu lugar.\n\nNa pasta ")
-            + QDir::toNativeSeparators(tmp.path())
-            + QStringLiteral(":\n- Lancamento.xml é o arquivo novo; o anterior não foi encontrado.\n- Partida.xml "
-                             "é o arquivo anterior.\n\nNão há mais arquivos anteriores a devolver."));
-
-    // No record is left: the next run has nothing to say.
-    rec.messages.clear();
-    janela->btnGeraArqClick();
-    EXPECT_FALSE(dm.erro);
-    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('|').toStdString();
-    EXPECT_EQ(Arquivos(pasta), (QStringList{"Lancamento.xml", "Partida.xml"}));
-    EXPECT_NE(Conteudo(pasta + "Partida.xml"), QByteArray("old Partida.xml\n"));
+    GeraONovoPar(pasta);
 }
