@@ -6,6 +6,7 @@
 #include "platform/TaskGuard.h"
 #include "shell/Funcoes.h"
 #include "shell/ProgramEnd.h"
+#include "xmlgen/FilePair.h"
 #include "xmlgen/FolderLock.h"
 #include "xmlgen/LancamentoBlocos.h"
 #include "xmlgen/PartidaSql.h"
@@ -65,17 +66,20 @@ void AvisaNomeOcupado(const QString &path)
 
 // What each name of a pair holds when its old files could not all be put
 // back: which one is new, which one is old, where an old one stays, and
-// what was left alone.
-void AvisaParSeparado(const QString &pasta, const SplitPairError &e, bool nestaGeracao)
+// what was left alone. A later run is promised only what it can do:
+// putting back what the record still names (`registroFica`), and the
+// name a file of somebody else's occupies once that file is moved.
+void AvisaParSeparado(const QString &pasta, const std::vector<FilePair::File> &arquivos, bool registroFica,
+                      bool nestaGeracao)
 {
-    using Holds = SplitPairError::Holds;
+    using Holds = FilePair::Holds;
     QString texto = nestaGeracao ? QStringLiteral("Os arquivos desta geração não puderam ser colocados na pasta, e "
                                                   "os anteriores não puderam ser todos devolvidos ao seu lugar.")
                                  : QStringLiteral("Uma geração anterior nesta pasta foi interrompida, e os arquivos "
                                                   "anteriores a ela não puderam ser todos devolvidos ao seu lugar.");
     texto += QStringLiteral("\n\nNa pasta ") + QDir::toNativeSeparators(pasta) + QStringLiteral(":");
     bool ocupado = false;
-    for (const SplitPairError::File &f : e.files) {
+    for (const FilePair::File &f : arquivos) {
         texto += QStringLiteral("\n- ") + QFileInfo(f.target).fileName();
         switch (f.holds) {
         case Holds::New:
@@ -89,8 +93,10 @@ void AvisaParSeparado(const QString &pasta, const SplitPairError &e, bool nestaG
         case Holds::Other:
             texto += f.hadOld ? QStringLiteral(" não é o arquivo novo nem o anterior, e foi deixado como está")
                               : QStringLiteral(" não é o arquivo novo, e foi deixado como está");
-            ocupado = ocupado || !f.oldKeptAt.isEmpty();
+            // moving it away frees the name for the kept file
+            ocupado = ocupado || f.oldKeptSeen;
             break;
+        case Holds::NotNew: texto += QStringLiteral(" não é o arquivo novo, e foi deixado como está"); break;
         case Holds::Unknown: texto += QStringLiteral(" não pôde ser examinado"); break;
         }
         const QString guardado = QFileInfo(f.oldKeptAt).fileName();
@@ -99,15 +105,21 @@ void AvisaParSeparado(const QString &pasta, const SplitPairError &e, bool nestaG
         else if (!f.oldKeptAt.isEmpty())
             texto += QStringLiteral("; o anterior deve estar guardado como ") + guardado
                 + QStringLiteral(", que não pôde ser examinado");
-        else if (f.hadOld && f.holds != Holds::Old)
+        else if (f.hadOld && f.holds != Holds::Old && f.holds != Holds::NotNew)
             texto += QStringLiteral("; o anterior não foi encontrado");
         texto += QLatin1Char('.');
     }
-    texto += QStringLiteral("\n\nA próxima geração nesta pasta devolve os arquivos anteriores ao seu lugar antes de "
-                            "começar.");
-    if (ocupado)
-        texto += QStringLiteral(" Um arquivo anterior só volta ao seu lugar quando o arquivo que o ocupa for movido "
-                                "para outra pasta.");
+    if (registroFica) {
+        texto += QStringLiteral("\n\nA próxima geração nesta pasta devolve os arquivos anteriores ao seu lugar antes "
+                                "de começar.");
+        if (ocupado)
+            texto += QStringLiteral(" Um arquivo anterior só volta ao seu lugar quando o arquivo que o ocupa for "
+                                    "movido para outra pasta.");
+    } else {
+        texto += nestaGeracao ? QStringLiteral("\n\nNão há mais arquivos anteriores a devolver.")
+                              : QStringLiteral("\n\nNão há mais arquivos anteriores a devolver; esta geração "
+                                               "continua.");
+    }
     plat::showMessage(QStringLiteral("Atenção"), plat::MsgIcon::Warning, texto);
 }
 
@@ -429,26 +441,35 @@ void TdmGeraArqXML::Gera_Arq()
         // before anything else, whatever becomes of this run. Also when
         // no lock file can be made: then no run holds one either. A
         // record the run cannot use refuses the folder, as an odd name
-        // under the run's own names does.
-        bool separadoAntes = false;
+        // under the run's own names does; one with nothing left to put
+        // back has gone, and its run tells what the folder holds and goes
+        // on. Anything else the way back throws fails the run.
+        bool restauracaoFalhou = false;
+        std::vector<FilePair::File> semVolta;
         try {
-            XmlListWriter::restorePair(registro, {kLancamento, kPartida});
+            semVolta = FilePair::restore(registro, {kLancamento, kPartida});
         } catch (const PairRecordError &e) {
             AvisaRegistroInutil(registro, e);
             erro = true;
             return;
         } catch (const SplitPairError &e) {
             // told now: this run has no rows of its own to mend
-            AvisaParSeparado(QFileInfo(registro).absolutePath(), e, false);
-            separadoAntes = true;
+            AvisaParSeparado(QFileInfo(registro).absolutePath(), e.files, e.recordStays, false);
+            restauracaoFalhou = true;
+        } catch (const ProgramEnd &) {
+            throw;
+        } catch (...) {
+            restauracaoFalhou = true;
         }
+        if (!semVolta.empty())
+            AvisaParSeparado(QFileInfo(registro).absolutePath(), semVolta, false, false);
         if (observador_)
             observador_->InicioGeracao(2);
         erro = false;
         linhasPendentes_.clear();
         LeituraUnica leitura(cdsA.connection());
         try {
-            if (separadoAntes) {
+            if (restauracaoFalhou) {
                 etapa_ = kEtapaNoLugar;
                 throw std::runtime_error("the old pair of an earlier run could not be put back");
             }
@@ -461,7 +482,7 @@ void TdmGeraArqXML::Gera_Arq()
             // which would hold the lock.
             if (trava.state() == FolderLock::State::Held)
                 for (const QString &nome : {kLancamento, kPartida})
-                    XmlListWriter::removeLeftovers(PastaSaida + nome, registro);
+                    FilePair::removeLeftovers(PastaSaida + nome, registro);
             leitura.Inicia();
             Gera_Lancamento();
             if (observador_)
@@ -489,8 +510,8 @@ void TdmGeraArqXML::Gera_Arq()
                 // its row; every other row is of a file the folder holds the
                 // old contents of.
                 const bool novo = separado
-                    && std::any_of(separado->files.begin(), separado->files.end(), [&l](const SplitPairError::File &f) {
-                                      return f.holds == SplitPairError::Holds::New
+                    && std::any_of(separado->files.begin(), separado->files.end(), [&l](const FilePair::File &f) {
+                                      return f.holds == FilePair::Holds::New
                                           && QFileInfo(f.target).fileName() == l.arquivo + QLatin1String(".xml");
                                   });
                 if (novo) {
@@ -508,7 +529,7 @@ void TdmGeraArqXML::Gera_Arq()
         linhasPendentes_.clear();
         ProcessaMensagens();
         if (separado)
-            AvisaParSeparado(QFileInfo(registro).absolutePath(), *separado, true);
+            AvisaParSeparado(QFileInfo(registro).absolutePath(), separado->files, separado->recordStays, true);
         erro = true;
     } else if (observador_) {
         observador_->FimGeracao();
@@ -545,11 +566,15 @@ void TdmGeraArqXML::ConcluiArquivo(std::unique_ptr<XmlListWriter> xml, const QSt
 
 void TdmGeraArqXML::PoeNoLugar()
 {
-    std::vector<XmlListWriter *> arquivos;
-    for (const auto &x : completos_)
-        arquivos.push_back(x.get());
     etapa_ = kEtapaNoLugar;
-    XmlListWriter::putInPlace(arquivos, arquivos.size() > 1 ? PastaSaida + QLatin1String(kRegistroDoPar) : QString());
+    if (completos_.size() == 1) {
+        completos_.front()->putInPlace();
+    } else if (!completos_.empty()) {
+        std::vector<XmlListWriter *> arquivos;
+        for (const auto &x : completos_)
+            arquivos.push_back(x.get());
+        FilePair::putInPlace(arquivos, PastaSaida + QLatin1String(kRegistroDoPar));
+    }
     completos_.clear();
     linhasPendentes_.clear();
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "xmlgen/XmlListWriter.h"
+#include "xmlgen/FilePair.h"
 
 #include <QRegularExpression>
 #include <QString>
@@ -15,13 +15,17 @@
 // rename, the file that moves), and the errno it fails with, `vezes` times
 // (0: every time) once the first `pula` such calls went through. `kMorre`
 // in place of an errno kills the process there, as SIGKILL does, with
-// nothing cleaned up. The rules go on destruction.
+// nothing cleaned up. `antes`, when given, runs as the rule fires (with the
+// path): what somebody else does to the folder at that moment; with an
+// errno of 0 the call is then made. A rule that never fired fails the test
+// when the rules go, on destruction.
 struct FalhaDeArquivo {
-    XmlListWriter::FileOp op;
+    FilePair::FileOp op;
     const char *padrao;
     int err;
     int vezes = 0;
     int pula = 0;
+    std::function<void(const char *path)> antes = {};
 };
 
 constexpr int kMorre = -SIGKILL;
@@ -43,39 +47,43 @@ public:
     explicit FalhasDeArquivo(const std::vector<FalhaDeArquivo> &regras)
     {
         for (const FalhaDeArquivo &f : regras)
-            regras_.push_back(
-                {f.op, QRegularExpression(QString::fromLatin1(f.padrao)), f.err, f.vezes > 0 ? f.vezes : -1, f.pula});
-        XmlListWriter::setFileOpHook([this](XmlListWriter::FileOp op, const char *de, const char *) {
+            regras_.push_back({f, QRegularExpression(QString::fromLatin1(f.padrao)), f.vezes > 0 ? f.vezes : -1});
+        FilePair::setFileOpHook([this](FilePair::FileOp op, const char *de, const char *) {
             for (Regra &r : regras_) {
-                if (r.op != op || r.restam == 0 || !r.re.match(QString::fromLocal8Bit(de)).hasMatch())
+                if (r.f.op != op || r.restam == 0 || !r.re.match(QString::fromLocal8Bit(de)).hasMatch())
                     continue;
-                if (r.pula > 0) {
-                    --r.pula;
+                if (r.f.pula > r.pulados) {
+                    ++r.pulados;
                     continue;
                 }
                 if (r.restam > 0)
                     --r.restam;
-                if (r.err == kMorre)
+                ++r.disparos;
+                if (r.f.antes)
+                    r.f.antes(de);
+                if (r.f.err == kMorre)
                     ::raise(SIGKILL);
-                ++falhas;
-                return r.err;
+                return r.f.err;
             }
             return 0;
         });
     }
-    ~FalhasDeArquivo() { XmlListWriter::setFileOpHook({}); }
+    ~FalhasDeArquivo()
+    {
+        FilePair::setFileOpHook({});
+        for (const Regra &r : regras_)
+            EXPECT_GT(r.disparos, 0) << "a rule never fired: " << int(r.f.op) << " " << r.f.padrao;
+    }
     FalhasDeArquivo(const FalhasDeArquivo &) = delete;
     FalhasDeArquivo &operator=(const FalhasDeArquivo &) = delete;
 
-    int falhas = 0;
-
 private:
     struct Regra {
-        XmlListWriter::FileOp op;
+        FalhaDeArquivo f;
         QRegularExpression re;
-        int err;
         int restam;
-        int pula;
+        int pulados = 0;
+        int disparos = 0;
     };
     std::vector<Regra> regras_;
 };

@@ -443,6 +443,15 @@ protected:
         return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
     QString Texto(int linha, int coluna) const { return tela->lstStatus->topLevelItem(linha)->text(coluna); }
+    // A run into `dir` that ends well, leaving the new pair there and
+    // nothing else.
+    void GeraONovoPar(const QString &dir)
+    {
+        janela->btnGeraArqClick();
+        EXPECT_FALSE(dm.erro);
+        EXPECT_EQ(Conteudo(dir + "Lancamento.xml"), Conteudo(GoldenMarco()));
+        EXPECT_EQ(Arquivos(dir), (QStringList{"Lancamento.xml", "Partida.xml"}));
+    }
 
     FixtureDb db;
     GeracaoDb dm{db.conn()};
@@ -1059,6 +1068,7 @@ TEST_F(Execucao, ValidationAndFieldChecksOnTheDatabase)
 // ------------------------------------------------- the folder at its edges
 
 #include "support/FalhasDeArquivo.h"
+#include "xmlgen/XmlListWriter.h"
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -1070,7 +1080,7 @@ TEST_F(Execucao, ValidationAndFieldChecksOnTheDatabase)
 
 namespace {
 
-using Op = XmlListWriter::FileOp;
+using Op = FilePair::FileOp;
 
 void Escreve(const QString &path, const QByteArray &texto)
 {
@@ -1096,7 +1106,7 @@ void MorreEntreAsRenomeacoes(const QString &pasta)
         w->complete();
     }
     MorreEm({{Op::Rename, nomes::kNovoPartida, kMorre}}, [&] {
-        XmlListWriter::putInPlace({&wl, &wp}, pasta + QLatin1String(kRegistroDoPar));
+        FilePair::putInPlace({&wl, &wp}, pasta + QLatin1String(kRegistroDoPar));
     });
 }
 
@@ -1415,10 +1425,7 @@ TEST_F(Execucao, NextRunMendsASplitPairBeforeAnythingElseEvenWhenItFails)
         EXPECT_TRUE(Estado(antes + 1, EstadoArquivo::DadosIncorretos));
 
         // And the run after it puts the new pair in place.
-        janela->btnGeraArqClick();
-        EXPECT_FALSE(dm.erro);
-        EXPECT_EQ(Conteudo(sub + "Lancamento.xml"), Conteudo(GoldenMarco()));
-        EXPECT_EQ(Arquivos(sub), (QStringList{"Lancamento.xml", "Partida.xml"}));
+        GeraONovoPar(sub);
     }
 }
 
@@ -1451,6 +1458,24 @@ TEST_F(Execucao, AFileTheUserPutUnderTheNameAfterAKillIsNeverReplacedByTheWayBac
                                    "os arquivos anteriores ao seu lugar antes de começar. Um arquivo anterior só "
                                    "volta ao seu lugar quando o arquivo que o ocupa for movido para outra pasta."));
 
+    // Where the kept file cannot be looked at, moving the user's file is not
+    // all it takes, and the message does not say it is.
+    rec.messages.clear();
+    {
+        FalhasDeArquivo falhas({{Op::Look, nomes::kAnteriorLancamento, EIO}});
+        janela->btnGeraArqClick();
+    }
+    EXPECT_TRUE(dm.erro);
+    ASSERT_EQ(rec.messages.size(), 1);
+    EXPECT_TRUE(rec.messages[0].text.endsWith(
+        QStringLiteral("- Lancamento.xml não é o arquivo novo nem o anterior, e foi deixado como está; o anterior deve "
+                       "estar guardado como ")
+        + guardados[0]
+        + QStringLiteral(
+            ", que não pôde ser examinado.\n- Partida.xml é o arquivo anterior.\n\nA próxima geração nesta "
+            "pasta devolve os arquivos anteriores ao seu lugar antes de começar.")))
+        << rec.messages[0].text.toStdString();
+
     // Moved away, the user's file frees the name: the old file comes back
     // first, then the run puts its new pair in place.
     QTemporaryDir outra;
@@ -1461,4 +1486,83 @@ TEST_F(Execucao, AFileTheUserPutUnderTheNameAfterAKillIsNeverReplacedByTheWayBac
     EXPECT_EQ(Conteudo(pasta + "Lancamento.xml"), Conteudo(GoldenMarco()));
     EXPECT_EQ(Arquivos(pasta), (QStringList{"Lancamento.xml", "Partida.xml"}));
     EXPECT_EQ(Conteudo(outra.filePath("meu.xml")), QByteArray("the user's own\n"));
+}
+
+TEST_F(Execucao, ARecordWithNothingLeftToPutBackGoesAndIsToldOnceWithoutPromises)
+{
+    struct Caso {
+        const char *nome;
+        bool nestaGeracao; // the way back of this run's own put-in-place; else the restore at the start
+    };
+    const std::vector<Caso> casos = {
+        {"the user removed the kept old Lancamento after a kill", false},
+        {"the kept old Lancamento vanished as the way back was to put it back", true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString sub = QDir(tmp.path()).filePath(QString::fromLatin1(c.nome).replace(' ', '_')) + '/';
+        ASSERT_TRUE(QDir().mkpath(sub));
+        tela->edCaminho->setText(sub);
+        ParAntigo(sub);
+        const int antes = tela->lstStatus->topLevelItemCount();
+        MessageRecorder rec;
+        if (c.nestaGeracao) {
+            FalhasDeArquivo falhas({{Op::Rename, nomes::kNovoPartida, EIO},
+                                    {Op::Rename, nomes::kAnteriorLancamento, ENOENT, 0, 0,
+                                     [](const char *guardado) { ::unlink(guardado); }}});
+            janela->btnGeraArqClick();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(MorreEntreAsRenomeacoes(sub));
+            const QStringList guardados =
+                QDir(sub).entryList({".Lancamento.xml.anterior.*"}, QDir::Files | QDir::Hidden);
+            ASSERT_EQ(guardados.size(), 1);
+            ASSERT_TRUE(QFile::remove(sub + guardados[0]));
+            janela->btnGeraArqClick();
+        }
+
+        // Told once, promising nothing; a run from the start goes on.
+        EXPECT_EQ(dm.erro, c.nestaGeracao);
+        ASSERT_EQ(rec.messages.size(), 1);
+        EXPECT_EQ(
+            rec.messages[0].text,
+            (c.nestaGeracao ? QStringLiteral("Os arquivos desta geração não puderam ser colocados na pasta, e os "
+                                             "anteriores não puderam ser todos devolvidos ao seu lugar.")
+                            : QStringLiteral("Uma geração anterior nesta pasta foi interrompida, e os arquivos "
+                                             "anteriores a ela não puderam ser todos devolvidos ao seu lugar."))
+                + QStringLiteral("\n\nNa pasta ") + QDir::toNativeSeparators(QDir(sub).path())
+                + QStringLiteral(":\n- Lancamento.xml é o arquivo novo; o anterior não foi encontrado.\n- "
+                                 "Partida.xml é o arquivo anterior.\n\nNão há mais arquivos anteriores a devolver")
+                + (c.nestaGeracao ? QStringLiteral(".") : QStringLiteral("; esta geração continua.")));
+        EXPECT_EQ(Conteudo(sub + "Lancamento.xml"), Conteudo(GoldenMarco()));
+        EXPECT_EQ(Conteudo(sub + "Partida.xml") == "old Partida.xml\n", c.nestaGeracao);
+        EXPECT_EQ(Arquivos(sub), (QStringList{"Lancamento.xml", "Partida.xml"}));
+        ASSERT_EQ(tela->lstStatus->topLevelItemCount(), antes + 2);
+        EXPECT_TRUE(Estado(antes, EstadoArquivo::GeradoComSucesso));
+        EXPECT_TRUE(
+            Estado(antes + 1, c.nestaGeracao ? EstadoArquivo::DadosIncorretos : EstadoArquivo::GeradoComSucesso));
+
+        // No record is left: the next run has nothing to say.
+        rec.messages.clear();
+        GeraONovoPar(sub);
+        EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('|').toStdString();
+    }
+}
+
+TEST_F(Execucao, WhateverTheRestoreAtTheStartThrowsEndsAsAFailedRun)
+{
+    ParAntigo(pasta);
+    ASSERT_NO_FATAL_FAILURE(MorreEntreAsRenomeacoes(pasta));
+    MessageRecorder rec;
+    {
+        FalhasDeArquivo falhas(
+            {{Op::Look, nomes::kAnteriorLancamento, 0, 1, 0, [](const char *) { throw std::bad_alloc(); }}});
+        EXPECT_NO_THROW(janela->btnGeraArqClick());
+    }
+    EXPECT_TRUE(dm.erro);
+    EXPECT_EQ(tela->lblArq->text(), kErroNoLugar);
+    EXPECT_EQ(tela->lstStatus->topLevelItemCount(), 0);
+    EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('|').toStdString();
+
+    // The record stayed: the next run puts the old pair back, then its own.
+    GeraONovoPar(pasta);
 }

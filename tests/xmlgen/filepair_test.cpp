@@ -1,0 +1,551 @@
+// Files put in place together (FilePair): the record, the renames, the way
+// back after a failure or a kill, and what a look at the folder tells.
+#include "support/Conteudo.h"
+#include "support/FalhasDeArquivo.h"
+#include "xmlgen/FilePair.h"
+#include "xmlgen/XmlListWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+using Op = FilePair::FileOp;
+using Holds = FilePair::Holds;
+
+const QStringList kAlvos{"Lancamento.xml", "Partida.xml"};
+
+// A file system without hard links; the second rename failing.
+const FalhaDeArquivo semLinks{Op::Link, nomes::kQualquer, EPERM};
+const FalhaDeArquivo segunda{Op::Rename, nomes::kNovoPartida, EIO};
+
+void Escreve(const QString &path, const QByteArray &texto)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(texto);
+}
+
+struct PastaDoPar {
+    QTemporaryDir dir, fora;
+    QString lanc = dir.filePath(QStringLiteral("Lancamento.xml"));
+    QString part = dir.filePath(QStringLiteral("Partida.xml"));
+    QString registro = dir.filePath(QStringLiteral(".par"));
+    // where Lancamento.xml points when it is a symbolic link
+    QString apontado = fora.filePath(QStringLiteral("lancamento.xml"));
+    XmlListWriter wl{lanc}, wp{part};
+
+    // The old pair (Lancamento.xml only when `lancamentoAntigo`; a symbolic
+    // link to a file in another folder when `comoLink`) and the two new
+    // files, complete and waiting to go in place.
+    explicit PastaDoPar(bool lancamentoAntigo = true, bool comoLink = false)
+    {
+        if (comoLink) {
+            Escreve(apontado, "old L\n");
+            ::symlink(QFile::encodeName(apontado).constData(), QFile::encodeName(lanc).constData());
+        } else if (lancamentoAntigo) {
+            Escreve(lanc, "old L\n");
+        }
+        Escreve(part, "old P\n");
+        for (XmlListWriter *w : {&wl, &wp}) {
+            w->begin();
+            w->element("numero", w == &wl ? QStringLiteral("L") : QStringLiteral("P"));
+            w->complete();
+        }
+    }
+    QStringList Arquivos() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    bool Novo(const QString &path) const { return Conteudo(path).contains("<numero>"); }
+    void PoeNoLugar() { FilePair::putInPlace({&wl, &wp}, registro); }
+    // The kept old Lancamento.xml after a kill, by its full path.
+    QString GuardadoLancamento() const
+    {
+        const QStringList g = QDir(dir.path()).entryList({".Lancamento.xml.anterior.*"}, QDir::Hidden | QDir::Files);
+        return g.size() == 1 ? dir.filePath(g[0]) : QString();
+    }
+    // Each line of the record changed by `muda` (its columns in, its
+    // columns out).
+    void MudaRegistro(const std::function<void(QList<QByteArray> &)> &muda) const
+    {
+        QList<QByteArray> linhas = Conteudo(registro).split('\n');
+        for (QByteArray &l : linhas) {
+            if (l.isEmpty())
+                continue;
+            QList<QByteArray> c = l.split('\t');
+            muda(c);
+            l = c.join('\t');
+        }
+        Escreve(registro, linhas.join('\n'));
+    }
+    // The record as earlier builds wrote it: the first `colunas` columns of
+    // each line (11: without the new file's digest; 7: without the old
+    // file's identity either).
+    void RegistroDeColunas(int colunas) const
+    {
+        MudaRegistro([colunas](QList<QByteArray> &c) { c = c.mid(0, colunas); });
+    }
+    // The record as the folder reads after a remount: every device and
+    // inode number in it is another.
+    void OutrosDispositivos() const
+    {
+        MudaRegistro([](QList<QByteArray> &c) {
+            for (const qsizetype i : {3, 4, 7, 8})
+                if (i < c.size() - 1)
+                    c[i] = QByteArray::number(c[i].toULongLong() + 1000);
+        });
+    }
+};
+
+} // namespace
+
+TEST(FilePair, GoesInPlaceTogetherOrNotAtAll)
+{
+    struct Caso {
+        const char *nome;
+        bool lancamentoAntigo;
+        bool pastaNoLugar; // a folder takes Partida.xml's place once both files are complete
+    };
+    const QList<Caso> casos = {
+        {"both replaced", true, false},
+        {"second rename fails: the first file comes back", true, true},
+        {"second rename fails: the first file had none before", false, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir dir;
+        const QString lanc = dir.filePath(QStringLiteral("Lancamento.xml"));
+        const QString part = dir.filePath(QStringLiteral("Partida.xml"));
+        for (const QString &path : {lanc, part}) {
+            if (path == lanc && !c.lancamentoAntigo)
+                continue;
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("old\n");
+        }
+        XmlListWriter wl(lanc), wp(part);
+        for (XmlListWriter *w : {&wl, &wp}) {
+            w->begin();
+            w->element("numero", QStringLiteral("1"));
+            w->complete();
+        }
+        // Complete and on the disk, but not in place yet.
+        EXPECT_EQ(Conteudo(wl.temporaryPath()).count("numero"), 2);
+        EXPECT_EQ(Conteudo(part), QByteArray("old\n"));
+        if (c.pastaNoLugar) {
+            ASSERT_TRUE(QFile::remove(part));
+            ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Partida.xml")));
+            EXPECT_THROW(FilePair::putInPlace({&wl, &wp}, dir.filePath(QStringLiteral(".par"))), std::runtime_error);
+            EXPECT_EQ(Conteudo(lanc), c.lancamentoAntigo ? QByteArray("old\n") : QByteArray("<missing>"));
+            EXPECT_TRUE(QFileInfo(part).isDir());
+        } else {
+            FilePair::putInPlace({&wl, &wp}, dir.filePath(QStringLiteral(".par")));
+            EXPECT_EQ(Conteudo(lanc).count("numero"), 2);
+            EXPECT_EQ(Conteudo(lanc), Conteudo(part));
+        }
+        EXPECT_TRUE(wl.temporaryPath().isEmpty());
+        EXPECT_TRUE(wp.temporaryPath().isEmpty());
+        QStringList esperado;
+        if (c.lancamentoAntigo || !c.pastaNoLugar)
+            esperado << QStringLiteral("Lancamento.xml");
+        if (!c.pastaNoLugar)
+            esperado << QStringLiteral("Partida.xml");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), esperado);
+    }
+}
+
+TEST(FilePair, FaultsLeaveOldPairOrSayWhatTheFolderHolds)
+{
+    const FalhaDeArquivo primeira{Op::Rename, nomes::kNovoLancamento, EIO};
+    const FalhaDeArquivo volta{Op::Rename, nomes::kAnteriorLancamento, EIO};
+    const FalhaDeArquivo voltaSemAnterior{Op::Unlink, nomes::kLancamento, EIO};
+    const FalhaDeArquivo registro{Op::Unlink, R"(/\.par$)", EIO, 1};
+    // Looks that fail with an I/O error once the put-in-place has measured
+    // what it needs (its first look at each name).
+    const FalhaDeArquivo olhaGuardado{Op::Look, nomes::kAnteriorLancamento, EIO, 0, 1};
+    const FalhaDeArquivo olhaAlvo{Op::Look, nomes::kLancamento, EIO, 0, 1};
+    const FalhaDeArquivo olhaPartida{Op::Look, nomes::kPartida, EIO, 0, 1};
+    // A file system gone read-only after the first link.
+    const FalhaDeArquivo renomeia{Op::Rename, nomes::kQualquer, EROFS};
+    const FalhaDeArquivo remove{Op::Unlink, nomes::kQualquer, EROFS};
+    // Somebody saves a Lancamento.xml of their own the moment before the
+    // new one is renamed onto the name, which was free.
+    const FalhaDeArquivo doUsuario{Op::Rename, nomes::kNovoLancamento, 0, 0, 0, [](const char *novo) {
+                                       Escreve(QFileInfo(QFile::decodeName(novo)).dir().filePath("Lancamento.xml"),
+                                               "the user's\n");
+                                   }};
+    enum class Fim { NovoPar, ParAntigo, Separado };
+    struct Caso {
+        const char *nome;
+        std::vector<FalhaDeArquivo> falhas;
+        bool lancamentoAntigo;
+        Fim fim;
+        // Separado: what Lancamento.xml holds and whether its kept old file
+        // was seen, and what Partida.xml holds; ParAntigo: whether the
+        // record and a kept name stay for the next restore.
+        Holds lancamento = Holds::New;
+        bool guardadoVisto = true;
+        bool registroFica = false;
+        Holds partida = Holds::Old;
+        bool comoLink = false;                 // the old Lancamento.xml is a symbolic link
+        const char *lancamentoFinal = nullptr; // ParAntigo: Lancamento.xml's bytes, when not the old ones
+    };
+    const std::vector<Caso> casos = {
+        {"no fault", {}, true, Fim::NovoPar},
+        {"no hard links: the old file is renamed aside", {semLinks}, true, Fim::NovoPar},
+        {"second rename fails", {segunda}, true, Fim::ParAntigo},
+        {"second rename fails, no hard links", {semLinks, segunda}, true, Fim::ParAntigo},
+        {"second rename fails, no old Lancamento", {segunda}, false, Fim::ParAntigo},
+        {"the record cannot be removed", {registro}, true, Fim::ParAntigo},
+        {"a look at Partida.xml fails before anything moves", {{Op::Look, nomes::kPartida, EIO}}, true, Fim::ParAntigo},
+        {"a look at the new Partida fails before anything moves",
+         {{Op::Look, nomes::kNovoPartida, EIO}},
+         true,
+         Fim::ParAntigo},
+        {"every rename fails: the old pair never left", {renomeia}, true, Fim::ParAntigo},
+        {"a file under the kept name: the old one is not moved over it",
+         {{Op::Link, nomes::kQualquer, EEXIST}},
+         true,
+         Fim::ParAntigo},
+        {"every rename and removal fails: the record stays",
+         {renomeia, remove},
+         true,
+         Fim::ParAntigo,
+         Holds::Old,
+         true,
+         true},
+        {.nome = "a symbolic link as the old Lancamento, second rename fails",
+         .falhas = {segunda},
+         .lancamentoAntigo = true,
+         .fim = Fim::ParAntigo,
+         .comoLink = true},
+        {.nome = "a symbolic link as the old Lancamento, its rename fails",
+         .falhas = {primeira},
+         .lancamentoAntigo = true,
+         .fim = Fim::ParAntigo,
+         .comoLink = true},
+        {.nome = "a file appears under Lancamento.xml, which had none, just before the rename",
+         .falhas = {doUsuario},
+         .lancamentoAntigo = false,
+         .fim = Fim::ParAntigo,
+         .lancamentoFinal = "the user's\n"},
+        {"the way back fails", {segunda, volta}, true, Fim::Separado},
+        {"the way back fails, no hard links", {semLinks, segunda, volta}, true, Fim::Separado},
+        {"the way back fails, no old Lancamento", {segunda, voltaSemAnterior}, false, Fim::Separado},
+        {"a look at the kept Lancamento fails on the way back",
+         {segunda, olhaGuardado},
+         true,
+         Fim::Separado,
+         Holds::New,
+         false},
+        {"one look at the kept Lancamento fails on the way back",
+         {segunda, {Op::Look, nomes::kAnteriorLancamento, EIO, 1, 1}},
+         true,
+         Fim::Separado},
+        {"a look at Lancamento.xml fails on the way back", {segunda, olhaAlvo}, true, Fim::Separado, Holds::Unknown},
+        {.nome = "a look at Partida.xml fails on the way back",
+         .falhas = {segunda, volta, olhaPartida},
+         .lancamentoAntigo = true,
+         .fim = Fim::Separado,
+         .partida = Holds::Unknown},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        PastaDoPar p(c.lancamentoAntigo, c.comoLink);
+        std::optional<SplitPairError> separado;
+        {
+            FalhasDeArquivo falhas(c.falhas);
+            try {
+                p.PoeNoLugar();
+                EXPECT_EQ(c.fim, Fim::NovoPar);
+            } catch (const SplitPairError &e) {
+                separado = e;
+            } catch (const std::runtime_error &e) {
+                EXPECT_EQ(c.fim, Fim::ParAntigo) << e.what();
+                // the text names what failed
+                if (c.registroFica)
+                    EXPECT_NE(std::string(e.what()).find(".par"), std::string::npos) << e.what();
+            }
+        }
+        EXPECT_TRUE(p.wl.temporaryPath().isEmpty());
+        EXPECT_TRUE(p.wp.temporaryPath().isEmpty());
+        const QStringList par = c.lancamentoAntigo || c.fim == Fim::NovoPar || c.lancamentoFinal
+            ? QStringList{"Lancamento.xml", "Partida.xml"}
+            : QStringList{"Partida.xml"};
+        if (c.fim == Fim::NovoPar) {
+            EXPECT_TRUE(p.Novo(p.lanc));
+            EXPECT_TRUE(p.Novo(p.part));
+        } else if (c.fim == Fim::ParAntigo) {
+            const QByteArray lancamento = c.lancamentoFinal ? QByteArray(c.lancamentoFinal)
+                : c.lancamentoAntigo                        ? QByteArray("old L\n")
+                                                            : QByteArray("<missing>");
+            EXPECT_EQ(Conteudo(p.lanc), lancamento);
+            EXPECT_EQ(Conteudo(p.part), QByteArray("old P\n"));
+        }
+        if (c.comoLink) // the link itself is back, pointing where it did
+            EXPECT_EQ(QFileInfo(p.lanc).symLinkTarget(), p.apontado);
+        if (c.fim != Fim::Separado) {
+            EXPECT_FALSE(separado);
+            EXPECT_EQ(QFileInfo::exists(p.registro), c.registroFica);
+            if (c.registroFica)
+                EXPECT_TRUE(FilePair::restore(p.registro, kAlvos).empty());
+            EXPECT_EQ(p.Arquivos(), par);
+            continue;
+        }
+
+        // The new Lancamento.xml stayed; the old one is kept where the
+        // error says, and the record stays for the next run.
+        ASSERT_TRUE(separado);
+        EXPECT_TRUE(separado->recordStays);
+        ASSERT_EQ(separado->files.size(), 2u);
+        const FilePair::File &l = separado->files[0], &pa = separado->files[1];
+        EXPECT_EQ(l.target, p.lanc);
+        EXPECT_EQ(l.holds, c.lancamento);
+        EXPECT_EQ(l.hadOld, c.lancamentoAntigo);
+        EXPECT_TRUE(p.Novo(p.lanc));
+        EXPECT_EQ(l.oldKeptSeen, c.lancamentoAntigo && c.guardadoVisto);
+        if (c.lancamentoAntigo)
+            EXPECT_EQ(Conteudo(l.oldKeptAt), QByteArray("old L\n")) << l.oldKeptAt.toStdString();
+        else
+            EXPECT_TRUE(l.oldKeptAt.isEmpty());
+        EXPECT_EQ(pa.target, p.part);
+        EXPECT_EQ(pa.holds, c.partida);
+        EXPECT_TRUE(pa.hadOld);
+        EXPECT_EQ(pa.oldKeptAt.isEmpty(), c.partida == Holds::Old);
+        EXPECT_EQ(Conteudo(p.part), QByteArray("old P\n"));
+        EXPECT_TRUE(QFileInfo::exists(p.registro));
+        // Nothing removes the kept file as a leftover before it is back,
+        // not even when a look at the record fails.
+        FilePair::removeLeftovers(p.lanc, p.registro);
+        {
+            FalhasDeArquivo falhas({{Op::Look, R"(/\.par$)", EIO}});
+            FilePair::removeLeftovers(p.lanc, p.registro);
+        }
+        if (c.lancamentoAntigo)
+            EXPECT_EQ(Conteudo(l.oldKeptAt), QByteArray("old L\n"));
+
+        // The next time, the old pair comes back whole.
+        EXPECT_TRUE(FilePair::restore(p.registro, kAlvos).empty());
+        EXPECT_EQ(Conteudo(p.lanc), c.lancamentoAntigo ? QByteArray("old L\n") : QByteArray("<missing>"));
+        EXPECT_EQ(Conteudo(p.part), QByteArray("old P\n"));
+        EXPECT_EQ(p.Arquivos(), par);
+    }
+}
+
+TEST(FilePair, KillAtAnyStepOfPuttingThePairInPlaceLeavesOnePairAfterRestore)
+{
+    // Every call of the put-in-place in turn is where the process dies, and
+    // some calls of its way back; each with the record as this build writes
+    // it and, where it matters, as the build before wrote it (7 columns).
+    const FalhaDeArquivo morreGuardando{Op::Link, nomes::kQualquer, kMorre};
+    const FalhaDeArquivo morreEntre{Op::Rename, nomes::kNovoPartida, kMorre};
+    const FalhaDeArquivo morreNaVolta{Op::Rename, nomes::kAnteriorLancamento, kMorre};
+    struct Passo {
+        const char *nome;
+        std::vector<FalhaDeArquivo> regras;
+        int colunas = 0; // the record cut to this many columns, as an earlier build wrote it
+    };
+    const std::vector<Passo> passos = {
+        {"keeping the old Lancamento", {morreGuardando}},
+        {"keeping the old Lancamento, a 7-column record", {morreGuardando}, 7},
+        {"moving the old Lancamento aside", {semLinks, {Op::Rename, R"(/Lancamento\.xml$)", kMorre}}},
+        {"the old Lancamento aside, the new one not yet in", {semLinks, {Op::Rename, nomes::kNovoLancamento, kMorre}}},
+        {"between the two renames", {morreEntre}},
+        {"between the two renames, a 7-column record", {morreEntre}, 7},
+        {"between the two renames, an 11-column record", {morreEntre}, 11},
+        {"between the two renames, no hard links", {semLinks, morreEntre}},
+        {"between the two renames, no hard links, a 7-column record", {semLinks, morreEntre}, 7},
+        {"before the record goes", {{Op::Unlink, R"(/\.par$)", kMorre}}},
+        {"putting the old Lancamento back", {segunda, morreNaVolta}},
+        {"putting the old Lancamento back, a 7-column record", {segunda, morreNaVolta}, 7},
+        {"putting the old Lancamento back, no hard links, a 7-column record", {semLinks, segunda, morreNaVolta}, 7},
+    };
+    for (const Passo &passo : passos) {
+        SCOPED_TRACE(passo.nome);
+        PastaDoPar p;
+        ASSERT_NO_FATAL_FAILURE(MorreEm(passo.regras, [&p] { p.PoeNoLugar(); }));
+        EXPECT_TRUE(QFileInfo::exists(p.registro));
+        if (passo.colunas)
+            p.RegistroDeColunas(passo.colunas);
+
+        // Silently: the folder holds the old pair, and the record is gone.
+        EXPECT_TRUE(FilePair::restore(p.registro, kAlvos).empty());
+        EXPECT_EQ(Conteudo(p.lanc), QByteArray("old L\n"));
+        EXPECT_EQ(Conteudo(p.part), QByteArray("old P\n"));
+        EXPECT_EQ(p.Arquivos(), (QStringList{"Lancamento.xml", "Partida.xml"}));
+    }
+}
+
+TEST(FilePair, RestoreAfterAKillBelievesOnlyWhatItSees)
+{
+    // Killed between the two renames: the new Lancamento.xml in place, the
+    // old one kept by a second name, Partida.xml still the old one.
+    enum class Fim {
+        ParAntigo, // the old pair back, silently
+        Resolvido, // nothing left to put back: the record goes, the split is told
+        Separado,  // nothing moved on a guess: the record stays
+    };
+    struct Caso {
+        const char *nome;
+        std::vector<FalhaDeArquivo> falhas;
+        Fim fim;
+        Holds lancamento = Holds::Old; // Resolvido, Separado: what Lancamento.xml holds
+        bool guardadoVisto = true;
+        bool arquivoDoUsuario = false; // the user puts a Lancamento.xml of their own there
+        bool semGuardado = false;      // the user removes the kept old Lancamento
+        bool remontada = false;        // the folder's disk mounted again: other device and inode numbers
+        bool registroDe7Colunas = false;
+        Holds partida = Holds::Old; // Separado: what Partida.xml holds
+    };
+    const std::vector<Caso> casos = {
+        {"a look at the kept Lancamento fails",
+         {{Op::Look, nomes::kAnteriorLancamento, EIO}},
+         Fim::Separado,
+         Holds::New,
+         false},
+        {"a look at Lancamento.xml fails", {{Op::Look, nomes::kLancamento, EIO}}, Fim::Separado, Holds::Unknown},
+        {.nome = "a look at Partida.xml fails",
+         .falhas = {{Op::Look, nomes::kPartida, EIO}},
+         .fim = Fim::Separado,
+         .partida = Holds::Unknown},
+        {.nome = "a file of the user's under Lancamento.xml",
+         .fim = Fim::Separado,
+         .lancamento = Holds::Other,
+         .arquivoDoUsuario = true},
+        {.nome = "the kept Lancamento is gone", .fim = Fim::Resolvido, .lancamento = Holds::New, .semGuardado = true},
+        {.nome = "the kept Lancamento is gone, a 7-column record",
+         .fim = Fim::Resolvido,
+         .lancamento = Holds::New,
+         .semGuardado = true,
+         .registroDe7Colunas = true},
+        {.nome = "every device and inode number changed", .fim = Fim::ParAntigo, .remontada = true},
+        {.nome = "every device and inode number changed, a file of the user's of the same size",
+         .fim = Fim::Separado,
+         .lancamento = Holds::Other,
+         .arquivoDoUsuario = true,
+         .remontada = true},
+        {.nome = "every device and inode number changed, the kept Lancamento is gone",
+         .fim = Fim::Resolvido,
+         .lancamento = Holds::New,
+         .semGuardado = true,
+         .remontada = true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        PastaDoPar p;
+        const QByteArray novo = Conteudo(p.wl.temporaryPath());
+        ASSERT_NO_FATAL_FAILURE(MorreEm({{Op::Rename, nomes::kNovoPartida, kMorre}}, [&p] { p.PoeNoLugar(); }));
+        const QString guardado = p.GuardadoLancamento();
+        ASSERT_FALSE(guardado.isEmpty());
+        // The user's file: as long as the new one, other bytes.
+        QByteArray doUsuario = novo;
+        doUsuario.replace("<numero>L<", "<numero>U<");
+        if (c.arquivoDoUsuario) {
+            ASSERT_TRUE(QFile::remove(p.lanc));
+            Escreve(p.lanc, doUsuario);
+        }
+        if (c.semGuardado)
+            ASSERT_TRUE(QFile::remove(guardado));
+        if (c.remontada)
+            p.OutrosDispositivos();
+        if (c.registroDe7Colunas)
+            p.RegistroDeColunas(7);
+        const QByteArray lancamento = Conteudo(p.lanc);
+
+        std::optional<SplitPairError> separado;
+        std::vector<FilePair::File> resolvido;
+        {
+            FalhasDeArquivo falhas(c.falhas);
+            try {
+                resolvido = FilePair::restore(p.registro, kAlvos);
+            } catch (const SplitPairError &e) {
+                separado = e;
+            }
+        }
+        if (c.fim == Fim::ParAntigo) {
+            EXPECT_FALSE(separado);
+            EXPECT_TRUE(resolvido.empty());
+            EXPECT_EQ(Conteudo(p.lanc), QByteArray("old L\n"));
+            EXPECT_EQ(p.Arquivos(), (QStringList{"Lancamento.xml", "Partida.xml"}));
+            continue;
+        }
+        if (c.fim == Fim::Resolvido) {
+            // Told once: the new Lancamento.xml without its old file, the
+            // old Partida.xml; the record is gone and the next restore
+            // has nothing to say.
+            EXPECT_FALSE(separado);
+            ASSERT_EQ(resolvido.size(), 2u);
+            EXPECT_EQ(resolvido[0].holds, c.lancamento);
+            EXPECT_TRUE(resolvido[0].hadOld);
+            EXPECT_TRUE(resolvido[0].oldKeptAt.isEmpty());
+            EXPECT_EQ(resolvido[1].holds, Holds::Old);
+            EXPECT_EQ(Conteudo(p.lanc), novo);
+            EXPECT_EQ(Conteudo(p.part), QByteArray("old P\n"));
+            EXPECT_EQ(p.Arquivos(), (QStringList{"Lancamento.xml", "Partida.xml"}));
+            EXPECT_TRUE(FilePair::restore(p.registro, kAlvos).empty());
+            continue;
+        }
+        // Nothing moved on a guess: the record, the kept file and whatever
+        // is under Lancamento.xml stay as they were.
+        ASSERT_TRUE(separado);
+        EXPECT_TRUE(separado->recordStays);
+        ASSERT_EQ(separado->files.size(), 2u);
+        EXPECT_EQ(separado->files[0].holds, c.lancamento);
+        if (c.lancamento != Holds::Old) {
+            EXPECT_EQ(separado->files[0].oldKeptAt, guardado);
+            EXPECT_EQ(separado->files[0].oldKeptSeen, c.guardadoVisto);
+            EXPECT_EQ(Conteudo(p.lanc), lancamento);
+            EXPECT_EQ(Conteudo(guardado), QByteArray("old L\n"));
+        } else {
+            EXPECT_EQ(Conteudo(p.lanc), QByteArray("old L\n"));
+        }
+        EXPECT_EQ(separado->files[1].holds, c.partida);
+        EXPECT_EQ(Conteudo(p.part), QByteArray("old P\n"));
+        EXPECT_TRUE(QFileInfo::exists(p.registro));
+
+        if (c.arquivoDoUsuario) {
+            // Not while the user's file is there, however often it is tried.
+            EXPECT_THROW(FilePair::restore(p.registro, kAlvos), SplitPairError);
+            EXPECT_EQ(Conteudo(p.lanc), doUsuario);
+            // Moved away by the user, it frees the name for the old file.
+            ASSERT_TRUE(QFile::rename(p.lanc, p.dir.filePath("meu.xml")));
+        }
+        EXPECT_TRUE(FilePair::restore(p.registro, kAlvos).empty());
+        EXPECT_EQ(Conteudo(p.lanc), QByteArray("old L\n"));
+        EXPECT_EQ(Conteudo(p.part), QByteArray("old P\n"));
+        QStringList esperado{"Lancamento.xml", "Partida.xml"};
+        if (c.arquivoDoUsuario)
+            esperado.append("meu.xml");
+        EXPECT_EQ(p.Arquivos(), esperado);
+    }
+}
+
+TEST(FilePair, RecordTouchesOnlyItsOwnNames)
+{
+    // A record cut short, or one that names other files, moves nothing but
+    // what it may.
+    QTemporaryDir dir;
+    const QString registro = dir.filePath(QStringLiteral(".par"));
+    for (const char *nome : {"notas.txt", "Lancamento.xml", ".Lancamento.xml.anterior.abcdef"}) {
+        QFile f(dir.filePath(QLatin1String(nome)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(nome);
+    }
+    {
+        QFile f(registro);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("notas.txt\t.notas.txt.abcdef\t-\t0\t0\t0\t0\n"                                   // not a target
+                "Lancamento.xml\t../x\t.Lancamento.xml.anterior.abcdef\t0\t0\t0\t0\n"             // not our name
+                "Lancamento.xml\t.Lancamento.xml.abcdef\t.Lancamento.xml.anterior.abcdef\t0\t0"); // cut short
+    }
+    EXPECT_TRUE(FilePair::restore(registro, kAlvos).empty());
+    EXPECT_FALSE(QFileInfo::exists(registro));
+    EXPECT_EQ(Conteudo(dir.filePath("Lancamento.xml")), QByteArray("Lancamento.xml"));
+    EXPECT_EQ(Conteudo(dir.filePath(".Lancamento.xml.anterior.abcdef")), QByteArray(".Lancamento.xml.anterior.abcdef"));
+    EXPECT_EQ(Conteudo(dir.filePath("notas.txt")), QByteArray("notas.txt"));
+    // No record: nothing to do.
+    EXPECT_NO_THROW(FilePair::restore(registro, {"Lancamento.xml"}));
+}

@@ -1,0 +1,138 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+class XmlListWriter;
+
+// Files that belong together (a run's Lancamento.xml and Partida.xml) go in
+// place in their folder together: whatever happens on the way (a failure, a
+// killed process, the disk mounted again elsewhere), the folder ends with
+// their old files or their new ones, and a file of somebody else's under
+// one of their names is never replaced or removed.
+//
+// The record. Before anything moves, a small file in the folder (its path
+// is the caller's) gets a line per file, tab-separated:
+//
+//   name  new file's name  kept old file's name ("-": none)
+//   new file: device  inode  size  modification time (ns)
+//   old file, when there was one: device  inode  size  modification time
+//   new file: BLAKE2b-256 of its bytes, in hex
+//
+// The names are the target's own and hidden names beside it: the new file
+// waits as ".<name>.XXXXXX" and the old one is kept as ".<name>.anterior.
+// XXXXXX". Records of earlier builds lack the last column, and the oldest
+// ones the old file's columns too; they are read all the same.
+//
+// Putting in place: the record goes to the disk; then, file after file,
+// the old file gets its second name (a hard link; where the file system has
+// none, the old file itself is renamed aside) and the new file is renamed
+// onto the name. The record's removal is the moment the new files become
+// the folder's; their old files' second names go after it.
+//
+// What each step may touch. A rename never replaces a name the run did not
+// just see free or hold itself: the second name is made only where nothing
+// is; the new file replaces only an old file it just kept, and goes onto a
+// free name without replacing. The way back replaces only the run's own new
+// file, and removes only the run's own new files and a second name of a
+// file that is under its name.
+//
+// The way back (after a failure, or at the start of the next run after a
+// kill) puts each kept old file back over what the put-in-place left under
+// its name (its new file, a second name of the old one, or nothing) and
+// removes the new files. The run's own new file is known by who it is or,
+// where the folder was mounted again with other device and inode numbers,
+// by its size and digest. That an old file is back is known from what the
+// way back did and saw: its kept file renamed back onto the name, or the
+// name found holding the kept file itself. A name that cannot be looked at
+// is left as it is.
+//
+// When the record goes. A record stays only while it names something a
+// later way back can still put back: a kept old file that is not back yet,
+// or a new file under a name that had none. Once nothing is left (the kept
+// files back, or gone), the record goes, whatever the folder holds.
+class FilePair {
+public:
+    // What a look at one name found once a way back was over.
+    enum class Holds {
+        Old,     // its old file (a symbolic link as well), put back or never moved
+        New,     // the new file of the put-in-place
+        Nothing, // no file under the name
+        Other,   // not the new file, nor the old one: somebody else's, left alone
+        NotNew,  // not the new file, its kept old file gone: whether it is the
+                 // old one (put back earlier, or by hand) or not, no look tells
+        Unknown, // the look failed (an I/O error): could not tell
+    };
+    struct File {
+        QString target;
+        Holds holds = Holds::Unknown;
+        bool hadOld = false; // there was an old file
+        // The name that keeps the old file, when the target does not hold
+        // it; `oldKeptSeen` tells whether a look found it there (false: the
+        // look failed). Empty: no kept old file is left.
+        QString oldKeptAt;
+        bool oldKeptSeen = false;
+    };
+
+    // Renames the complete temporary files of `files` (one folder) onto
+    // their targets, under `record`. When anything on the way fails, the
+    // way back runs, every temporary file is removed and std::runtime_error
+    // is thrown (its text names the file or the record that failed);
+    // SplitPairError when the folder does not hold the whole old pair
+    // afterwards. A writer that is not complete is a logic error.
+    static void putInPlace(const std::vector<XmlListWriter *> &files, const QString &record);
+
+    // The way back of a put-in-place that `record` says was cut short (a
+    // killed run, or a way back that failed). Only names in `targets`
+    // (names in the record's folder) are touched. Nothing when there is no
+    // record. Returns nothing when the folder holds the old pair, as far as
+    // a look tells; otherwise the record is gone with nothing left to put
+    // back, and the returned files say what the folder holds. Throws
+    // SplitPairError while something can still be put back (the record
+    // stays), PairRecordError when the record cannot be used.
+    static std::vector<File> restore(const QString &record, const QStringList &targets);
+
+    // Removes the temporary files and kept old files that put-in-places of
+    // `path` left behind (a run that was killed): regular files named
+    // exactly as they name them, nothing else. While `record` exists (or a
+    // look at it fails) a kept old file may be the only one left, and none
+    // goes; a file that cannot be looked at stays. Returns how many went.
+    static int removeLeftovers(const QString &path, const QString &record);
+
+    // The calls that look at, move and remove files while they are put in
+    // place or back, for tests: `hook` sees each one before it is made, and
+    // a non-zero return fails it with that errno. An empty hook makes every
+    // call. `Look` is an lstat (`to` is null).
+    enum class FileOp { Link, Rename, Unlink, Look };
+    using FileOpHook = std::function<int(FileOp op, const char *from, const char *to)>;
+    static void setFileOpHook(FileOpHook hook);
+};
+
+// A way back that did not bring back the whole old pair: what each name
+// holds, and where its old file stays. `recordStays`: something can still
+// be put back, and the record stays for the next restore(); otherwise
+// nothing is left to put back and the record is gone.
+class SplitPairError : public std::runtime_error {
+public:
+    SplitPairError(const std::string &what, std::vector<FilePair::File> files, bool recordStays)
+        : std::runtime_error(what), files(std::move(files)), recordStays(recordStays)
+    {}
+    std::vector<FilePair::File> files;
+    bool recordStays;
+};
+
+// A record that cannot be used: it cannot be read, it is no regular file or
+// it is too long to be one (then nothing moved on its account), or it
+// cannot be removed once nothing is left to put back. The user (or the
+// record's owner) must remove it.
+class PairRecordError : public std::runtime_error {
+public:
+    enum class Reason { Unreadable, NotAFile, TooLong, NotRemovable };
+    PairRecordError(const std::string &what, Reason reason, int err)
+        : std::runtime_error(what), reason(reason), err(err)
+    {}
+    Reason reason;
+    int err;
+};
