@@ -36,7 +36,7 @@ FilePair::FileOpHook &ganchoDeArquivo()
 }
 
 // The calls a test may fail, each through the hook; -1 with errno set when
-// they fail. A rename that must not replace (`substitui` false) fails with
+// they fail (a folder's sync never does: see sincronizaPasta). A rename that must not replace (`substitui` false) fails with
 // EEXIST where anything is; a file system without that kind of rename gets
 // the plain one, right after a look finds the name free.
 int operacao(Op op, const QByteArray &de, const QByteArray &para = {}, bool substitui = true)
@@ -64,6 +64,7 @@ int operacao(Op op, const QByteArray &de, const QByteArray &para = {}, bool subs
             return -1;
         return ::rename(de.constData(), para.constData());
     case Op::Unlink: return ::unlink(de.constData());
+    case Op::Sync: arquivos::sincronizaPasta(de); return 0;
     case Op::Look: break;
     }
     errno = EINVAL;
@@ -88,6 +89,39 @@ int olha(const QByteArray &path, struct stat &s)
 bool semLinks(int err) { return err == EPERM || err == EOPNOTSUPP || err == ENOSYS || err == EXDEV || err == EMLINK; }
 
 bool mesmoArquivo(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Makes the renames and removals made so far in the folder durable, before
+// a step that must not reach the disk without them.
+void sincroniza(const QByteArray &pasta) { operacao(Op::Sync, pasta); }
+
+// The names in the folder `pasta`; none when it cannot be read.
+QList<QByteArray> nomesNaPasta(const QByteArray &pasta)
+{
+    QList<QByteArray> nomes;
+    if (DIR *d = ::opendir(pasta.constData())) {
+        while (const dirent *e = ::readdir(d))
+            nomes << QByteArray(e->d_name);
+        ::closedir(d);
+    }
+    return nomes;
+}
+
+// The kept old files of `alvos` the folder holds: regular files under the
+// second names a put-in-place gives them, in the order of their names.
+std::vector<PairRecordError::Kept> guardadosNaPasta(const QByteArray &pasta, const QList<QByteArray> &alvos)
+{
+    std::vector<PairRecordError::Kept> guardados;
+    QList<QByteArray> nomes = nomesNaPasta(pasta);
+    std::sort(nomes.begin(), nomes.end());
+    for (const QByteArray &nome : std::as_const(nomes)) {
+        for (const QByteArray &alvo : alvos) {
+            struct stat s;
+            if (arquivos::nomeOcultoDe(nome, alvo, kAnterior) && olha(pasta + nome, s) == 0 && S_ISREG(s.st_mode))
+                guardados.push_back({QFile::decodeName(pasta + nome), QFile::decodeName(pasta + alvo)});
+        }
+    }
+    return guardados;
+}
 
 // ------------------------------------------------------------ who a file is
 
@@ -208,34 +242,45 @@ bool resumoValido(const QByteArray &r)
         && std::all_of(r.begin(), r.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-// The entries of a record that name one of `alvos` and only names a
-// put-in-place gives; a line cut short (a run killed while writing the
-// record, before anything moved) is no entry. Lines of 8 or 12 columns end
-// in the digest; those of 11 or 12 hold the old file's identity.
-std::vector<Entrada> leRegistro(const QByteArray &conteudo, const QList<QByteArray> &alvos)
+// The entries of a record. Every complete line must be an entry of one of
+// `alvos` with only names a put-in-place gives, else the record is of no
+// use (a later version's, or changed by hand) and PairRecordError says so:
+// skipping a line would take a kept old file for a leftover. A carriage
+// return before a line feed (the record saved by an editor of another
+// system) belongs to the line end. The last piece, after the last line
+// feed, is a line cut short (a run killed while writing the record, before
+// anything moved) and no entry. Lines of 8 or 12 columns end in the digest;
+// those of 11 or 12 hold the old file's identity.
+std::vector<Entrada> leRegistro(const QByteArray &registro, const QByteArray &conteudo, const QList<QByteArray> &alvos)
 {
     std::vector<Entrada> entradas;
     const QList<QByteArray> linhas = conteudo.split('\n');
-    // the last piece follows the last line feed: empty, or a line cut short
     for (qsizetype i = 0; i + 1 < linhas.size(); ++i) {
-        const QList<QByteArray> c = linhas[i].split('\t');
+        QByteArray linha = linhas[i];
+        if (linha.endsWith('\r'))
+            linha.chop(1);
+        const QList<QByteArray> c = linha.split('\t');
         const qsizetype n = c.size();
-        if ((n != 7 && n != 8 && n != 11 && n != 12) || !alvos.contains(c[0]))
-            continue;
         Entrada e;
-        e.alvo = c[0];
-        e.novo = c[1];
-        e.temAntigo = c[2] != "-";
-        e.antigo = e.temAntigo ? c[2] : QByteArray();
-        const std::optional<Identidade> novo = leIdentidade(c, 3);
-        if (n >= 11)
-            e.idAntigo = leIdentidade(c, 7);
-        if (n % 2 == 0)
-            e.resumoNovo = c[n - 1];
-        if (!novo || (n >= 11 && !e.idAntigo) || (n % 2 == 0 && !resumoValido(e.resumoNovo))
+        std::optional<Identidade> novo;
+        if (n == 7 || n == 8 || n == 11 || n == 12) {
+            e.alvo = c[0];
+            e.novo = c[1];
+            e.temAntigo = c[2] != "-";
+            e.antigo = e.temAntigo ? c[2] : QByteArray();
+            novo = leIdentidade(c, 3);
+            if (n >= 11)
+                e.idAntigo = leIdentidade(c, 7);
+            if (n % 2 == 0)
+                e.resumoNovo = c[n - 1];
+        }
+        if (!novo || (n >= 11 && !e.idAntigo) || (n % 2 == 0 && !resumoValido(e.resumoNovo)) || !alvos.contains(e.alvo)
             || !arquivos::nomeOcultoDe(e.novo, e.alvo)
-            || (e.temAntigo && !arquivos::nomeOcultoDe(e.antigo, e.alvo, kAnterior)))
-            continue;
+            || (e.temAntigo && !arquivos::nomeOcultoDe(e.antigo, e.alvo, kAnterior))) {
+            const std::string what = "cannot use line " + std::to_string(i + 1) + " of";
+            throw PairRecordError(textoDoErro(what.c_str(), registro, EINVAL), PairRecordError::Reason::NotUnderstood,
+                                  EINVAL);
+        }
         e.idNovo = *novo;
         entradas.push_back(e);
     }
@@ -331,7 +376,7 @@ FilePair::File examina(const QByteArray &pasta, const Entrada &e, bool devolvido
     } else if (!e.temAntigo) {
         f.holds = Holds::Other;
     } else {
-        f.holds = errGuardado == ENOENT ? Holds::NotNew : Holds::Other;
+        f.holds = errGuardado == ENOENT ? Holds::MaybeOld : Holds::Other;
     }
     if (e.temAntigo && f.holds != Holds::Old && errGuardado != ENOENT) {
         f.oldKeptAt = QFile::decodeName(pasta + e.antigo);
@@ -353,7 +398,7 @@ bool aDevolver(const FilePair::File &f)
 bool parAntigo(const std::vector<FilePair::File> &arquivos)
 {
     return std::all_of(arquivos.begin(), arquivos.end(), [](const FilePair::File &f) {
-        return f.hadOld ? f.holds == Holds::Old || f.holds == Holds::NotNew
+        return f.hadOld ? f.holds == Holds::Old || f.holds == Holds::MaybeOld
                         : f.holds == Holds::Nothing || f.holds == Holds::Other;
     });
 }
@@ -403,13 +448,17 @@ Volta voltaAoAnterior(const QByteArray &pasta, const QByteArray &registro, const
     for (size_t i = 0; i < entradas.size(); ++i)
         volta.arquivos.push_back(examina(pasta, entradas[i], devolvido[i]));
     volta.registroFica = std::any_of(volta.arquivos.begin(), volta.arquivos.end(), aDevolver);
+    // What the way back moved is on the disk before the record goes: a
+    // file system that keeps its changes out of order could otherwise keep
+    // the record's removal and lose a rename back.
+    sincroniza(pasta);
     if (!volta.registroFica) {
         if (operacao(Op::Unlink, registro) != 0 && errno != ENOENT)
             volta.errRegistro = errno;
         if (parAntigo(volta.arquivos))
             volta.arquivos.clear();
+        sincroniza(pasta);
     }
-    arquivos::sincronizaPasta(pasta);
     return volta;
 }
 
@@ -441,7 +490,7 @@ void FilePair::putInPlace(const std::vector<XmlListWriter *> &files, const QStri
     }
     const auto descarta = [&] {
         for (const Entrada &e : entradas)
-            ::unlink((pasta + e.novo).constData());
+            operacao(Op::Unlink, pasta + e.novo);
     };
     const auto falha = [&](const char *what, const QByteArray &path, int err) {
         descarta();
@@ -484,7 +533,7 @@ void FilePair::putInPlace(const std::vector<XmlListWriter *> &files, const QStri
         descarta();
         throw;
     }
-    arquivos::sincronizaPasta(pasta);
+    sincroniza(pasta);
 
     // The renames, back to back. Each old file keeps a second name first,
     // where nothing is; the new file then replaces only an old file kept
@@ -506,10 +555,16 @@ void FilePair::putInPlace(const std::vector<XmlListWriter *> &files, const QStri
             err = errno;
     }
     QByteArray culpado = err ? pasta + entradas[feitos - 1].alvo : QByteArray();
-    // The record's removal is the moment the new files become the folder's.
-    if (!err && operacao(Op::Unlink, registro) != 0) {
-        err = errno;
-        culpado = registro;
+    // The record's removal is the moment the new files become the folder's:
+    // the renames reach the disk first, so that no file system keeps the
+    // removal without them and lets a later run take a kept old file for a
+    // leftover.
+    if (!err) {
+        sincroniza(pasta);
+        if (operacao(Op::Unlink, registro) != 0) {
+            err = errno;
+            culpado = registro;
+        }
     }
 
     if (err) {
@@ -524,7 +579,9 @@ void FilePair::putInPlace(const std::vector<XmlListWriter *> &files, const QStri
         throw std::runtime_error(motivo);
     }
 
-    arquivos::sincronizaPasta(pasta);
+    // The record's removal reaches the disk before the second names go, so
+    // that no later run finds the record without the old files it names.
+    sincroniza(pasta);
     // The second names of the old files; one that stays (it cannot be
     // removed) is a leftover the next run removes.
     for (const Entrada &e : entradas)
@@ -537,13 +594,23 @@ void FilePair::putInPlace(const std::vector<XmlListWriter *> &files, const QStri
 std::vector<FilePair::File> FilePair::restore(const QString &record, const QStringList &targets)
 {
     const QByteArray registro = QFile::encodeName(record);
-    const std::optional<QByteArray> conteudo = leArquivoDoRegistro(registro);
-    if (!conteudo)
-        return {};
+    const QByteArray pasta = arquivos::pastaDe(record);
     QList<QByteArray> alvos;
     for (const QString &t : targets)
         alvos << QFile::encodeName(t);
-    Volta volta = voltaAoAnterior(arquivos::pastaDe(record), registro, leRegistro(*conteudo, alvos));
+    std::vector<Entrada> entradas;
+    try {
+        const std::optional<QByteArray> conteudo = leArquivoDoRegistro(registro);
+        if (!conteudo)
+            return {};
+        entradas = leRegistro(registro, *conteudo, alvos);
+    } catch (PairRecordError &e) {
+        // Unread, the record may be all that tells a kept old file from a
+        // leftover: whoever removes it must put those files back first.
+        e.keptOld = guardadosNaPasta(pasta, alvos);
+        throw;
+    }
+    Volta volta = voltaAoAnterior(pasta, registro, entradas);
     if (volta.registroFica)
         throw SplitPairError("cannot put back the old files of " + registro.toStdString(), std::move(volta.arquivos),
                              true);
@@ -560,17 +627,12 @@ int FilePair::removeLeftovers(const QString &path, const QString &record)
     struct stat s;
     // A record that a look cannot rule out may still need the kept files.
     const bool comRegistro = !record.isEmpty() && olha(QFile::encodeName(record), s) != ENOENT;
-    DIR *d = ::opendir(pasta.constData());
-    if (!d)
-        return 0;
     int removidos = 0;
-    while (const dirent *e = ::readdir(d)) {
-        const QByteArray nome(e->d_name);
+    for (const QByteArray &nome : nomesNaPasta(pasta)) {
         if (!arquivos::nomeOcultoDe(nome, alvo) && (comRegistro || !arquivos::nomeOcultoDe(nome, alvo, kAnterior)))
             continue;
-        if (olha(pasta + nome, s) == 0 && S_ISREG(s.st_mode) && ::unlinkat(::dirfd(d), e->d_name, 0) == 0)
+        if (olha(pasta + nome, s) == 0 && S_ISREG(s.st_mode) && operacao(Op::Unlink, pasta + nome) == 0)
             ++removidos;
     }
-    ::closedir(d);
     return removidos;
 }

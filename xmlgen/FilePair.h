@@ -10,8 +10,10 @@ class XmlListWriter;
 // Files that belong together (a run's Lancamento.xml and Partida.xml) go in
 // place in their folder together: whatever happens on the way (a failure, a
 // killed process, the disk mounted again elsewhere), the folder ends with
-// their old files or their new ones, and a file of somebody else's under
-// one of their names is never replaced or removed.
+// their old files or their new ones once a way back has run, and a file of
+// somebody else's under one of their names is never replaced or removed. A
+// file that holds exactly a new file's bytes counts as that new file (see
+// the way back).
 //
 // The record. Before anything moves, a small file in the folder (its path
 // is the caller's) gets a line per file, tab-separated:
@@ -24,13 +26,19 @@ class XmlListWriter;
 // The names are the target's own and hidden names beside it: the new file
 // waits as ".<name>.XXXXXX" and the old one is kept as ".<name>.anterior.
 // XXXXXX". Records of earlier builds lack the last column, and the oldest
-// ones the old file's columns too; they are read all the same.
+// ones the old file's columns too; they are read all the same. A line
+// that is none of these makes the whole record one that cannot be used
+// (PairRecordError), so that no kept old file is ever taken for a
+// leftover; only a last line without its line feed (a kill while the
+// record was written, before anything moved) is passed over.
 //
 // Putting in place: the record goes to the disk; then, file after file,
 // the old file gets its second name (a hard link; where the file system has
 // none, the old file itself is renamed aside) and the new file is renamed
-// onto the name. The record's removal is the moment the new files become
-// the folder's; their old files' second names go after it.
+// onto the name. So, until the record goes, the folder can hold a new file
+// beside an old one. The folder is synced after the last rename; then the
+// record's removal is the moment the new files become the folder's; the
+// folder is synced again and the old files' second names go.
 //
 // What each step may touch. A rename never replaces a name the run did not
 // just see free or hold itself: the second name is made only where nothing
@@ -42,12 +50,14 @@ class XmlListWriter;
 // The way back (after a failure, or at the start of the next run after a
 // kill) puts each kept old file back over what the put-in-place left under
 // its name (its new file, a second name of the old one, or nothing) and
-// removes the new files. The run's own new file is known by who it is or,
-// where the folder was mounted again with other device and inode numbers,
-// by its size and digest. That an old file is back is known from what the
-// way back did and saw: its kept file renamed back onto the name, or the
-// name found holding the kept file itself. A name that cannot be looked at
-// is left as it is.
+// removes the new files. The run's own new file is known by who it is
+// (device, inode, size, modification time) or, failing that, by its size
+// and digest: a file holding exactly the new file's bytes is taken for it,
+// wherever it came from, since a disk mounted again can give the same file
+// other numbers. That an old file is back is known from what the way back
+// did and saw: its kept file renamed back onto the name, or the name found
+// holding the kept file itself. A name that cannot be looked at is left as
+// it is. The folder is synced before the record goes, and after.
 //
 // When the record goes. A record stays only while it names something a
 // later way back can still put back: a kept old file that is not back yet,
@@ -57,13 +67,16 @@ class FilePair {
 public:
     // What a look at one name found once a way back was over.
     enum class Holds {
-        Old,     // its old file (a symbolic link as well), put back or never moved
-        New,     // the new file of the put-in-place
-        Nothing, // no file under the name
-        Other,   // not the new file, nor the old one: somebody else's, left alone
-        NotNew,  // not the new file, its kept old file gone: whether it is the
-                 // old one (put back earlier, or by hand) or not, no look tells
-        Unknown, // the look failed (an I/O error): could not tell
+        Old,      // its old file (a symbolic link as well), put back or never moved
+        New,      // the new file of the put-in-place
+        Nothing,  // no file under the name
+        Other,    // known to be neither the new file nor the old one (the old
+                  // one is still kept under its second name, or there was
+                  // none): somebody else's, left alone
+        MaybeOld, // not the new file, and its kept old file is gone, so no
+                  // look tells whether it is the old file (put back earlier,
+                  // or by hand) or another; counted as the old one, left alone
+        Unknown,  // the look failed (an I/O error): could not tell
     };
     struct File {
         QString target;
@@ -101,11 +114,16 @@ public:
     // goes; a file that cannot be looked at stays. Returns how many went.
     static int removeLeftovers(const QString &path, const QString &record);
 
-    // The calls that look at, move and remove files while they are put in
-    // place or back, for tests: `hook` sees each one before it is made, and
-    // a non-zero return fails it with that errno. An empty hook makes every
-    // call. `Look` is an lstat (`to` is null).
-    enum class FileOp { Link, Rename, Unlink, Look };
+    // For tests: `hook` sees each call below before it is made, and a
+    // non-zero return fails it with that errno. An empty hook makes every
+    // call. It sees every look at a name (`Look`, an lstat; `to` is null),
+    // every link, rename and removal of the pair's files while they go in
+    // place or back, and the temporary files' and leftovers' removal, and
+    // every sync of the folder (`Sync`, `from` the folder; never failed
+    // otherwise). A rename that must not replace is one call, whatever it
+    // takes inside. It does not see the record's own writing and reading,
+    // nor the reading of a file for its digest.
+    enum class FileOp { Link, Rename, Unlink, Look, Sync };
     using FileOpHook = std::function<int(FileOp op, const char *from, const char *to)>;
     static void setFileOpHook(FileOpHook hook);
 };
@@ -124,15 +142,24 @@ public:
 };
 
 // A record that cannot be used: it cannot be read, it is no regular file or
-// it is too long to be one (then nothing moved on its account), or it
-// cannot be removed once nothing is left to put back. The user (or the
-// record's owner) must remove it.
+// it is too long to be one, or a line of it is not one this build writes or
+// wrote (then nothing moved on its account); or it cannot be removed once
+// nothing is left to put back. The user (or the record's owner) must
+// remove it. `keptOld`: the kept old files the folder holds when the record
+// went unread; removed with the record in place, they would be leftovers
+// to the next run, so each must go back under its name (or elsewhere)
+// first.
 class PairRecordError : public std::runtime_error {
 public:
-    enum class Reason { Unreadable, NotAFile, TooLong, NotRemovable };
+    enum class Reason { Unreadable, NotAFile, TooLong, NotUnderstood, NotRemovable };
     PairRecordError(const std::string &what, Reason reason, int err)
         : std::runtime_error(what), reason(reason), err(err)
     {}
     Reason reason;
     int err;
+    struct Kept {
+        QString keptAt; // its path
+        QString target; // the name it keeps the old file of, in the same folder
+    };
+    std::vector<Kept> keptOld;
 };

@@ -64,19 +64,46 @@ void AvisaNomeOcupado(const QString &path)
                            "pasta. Remova esse arquivo para liberar a pasta."));
 }
 
-// What each name of a pair holds when its old files could not all be put
-// back: which one is new, which one is old, where an old one stays, and
-// what was left alone. A later run is promised only what it can do:
-// putting back what the record still names (`registroFica`), and the
-// name a file of somebody else's occupies once that file is moved.
-void AvisaParSeparado(const QString &pasta, const std::vector<FilePair::File> &arquivos, bool registroFica,
-                      bool nestaGeracao)
+// Whose way back a message about a pair tells of: this run's own, after
+// its put-in-place failed, or the one at its start, of a run interrupted
+// earlier.
+enum class VoltaDe { EstaGeracao, GeracaoAnterior };
+// Whether the pair's record stays for the next run to put back what it
+// still names.
+enum class Registro { Fica, Removido };
+
+// Whether a look found an old file that is not back at its name: a name
+// that had one holds something else, or a name that had none holds the
+// new file. A name that could not be looked at, or one whose old file no
+// look can tell, says neither.
+bool SabidamenteSeparado(const FilePair::File &f)
 {
     using Holds = FilePair::Holds;
-    QString texto = nestaGeracao ? QStringLiteral("Os arquivos desta geração não puderam ser colocados na pasta, e "
-                                                  "os anteriores não puderam ser todos devolvidos ao seu lugar.")
-                                 : QStringLiteral("Uma geração anterior nesta pasta foi interrompida, e os arquivos "
-                                                  "anteriores a ela não puderam ser todos devolvidos ao seu lugar.");
+    return f.hadOld ? f.holds == Holds::New || f.holds == Holds::Nothing || f.holds == Holds::Other
+                    : f.holds == Holds::New;
+}
+
+// What each name of a pair holds when the folder is not known to hold its
+// old pair: which one is new, which one is old, where an old one stays,
+// what was left alone and what could not be looked at. A later run is
+// promised only what it can do: putting back what the record still names,
+// and the name a file of somebody else's occupies once that file is moved.
+void AvisaParSeparado(const QString &pasta, const std::vector<FilePair::File> &arquivos, Registro registro,
+                      VoltaDe volta)
+{
+    using Holds = FilePair::Holds;
+    const bool nestaGeracao = volta == VoltaDe::EstaGeracao;
+    QString texto;
+    if (std::any_of(arquivos.begin(), arquivos.end(), SabidamenteSeparado))
+        texto = nestaGeracao ? QStringLiteral("Os arquivos desta geração não puderam ser colocados na pasta, e os "
+                                              "anteriores não puderam ser todos devolvidos ao seu lugar.")
+                             : QStringLiteral("Uma geração anterior nesta pasta foi interrompida, e os arquivos "
+                                              "anteriores a ela não puderam ser todos devolvidos ao seu lugar.");
+    else
+        texto = nestaGeracao ? QStringLiteral("Os arquivos desta geração não puderam ser colocados na pasta, e não "
+                                              "foi possível verificar se os anteriores estão todos no seu lugar.")
+                             : QStringLiteral("Uma geração anterior nesta pasta foi interrompida, e não foi possível "
+                                              "verificar se os arquivos anteriores a ela estão todos no seu lugar.");
     texto += QStringLiteral("\n\nNa pasta ") + QDir::toNativeSeparators(pasta) + QStringLiteral(":");
     bool ocupado = false;
     for (const FilePair::File &f : arquivos) {
@@ -96,7 +123,7 @@ void AvisaParSeparado(const QString &pasta, const std::vector<FilePair::File> &a
             // moving it away frees the name for the kept file
             ocupado = ocupado || f.oldKeptSeen;
             break;
-        case Holds::NotNew: texto += QStringLiteral(" não é o arquivo novo, e foi deixado como está"); break;
+        case Holds::MaybeOld: texto += QStringLiteral(" não é o arquivo novo, e foi deixado como está"); break;
         case Holds::Unknown: texto += QStringLiteral(" não pôde ser examinado"); break;
         }
         const QString guardado = QFileInfo(f.oldKeptAt).fileName();
@@ -105,11 +132,11 @@ void AvisaParSeparado(const QString &pasta, const std::vector<FilePair::File> &a
         else if (!f.oldKeptAt.isEmpty())
             texto += QStringLiteral("; o anterior deve estar guardado como ") + guardado
                 + QStringLiteral(", que não pôde ser examinado");
-        else if (f.hadOld && f.holds != Holds::Old && f.holds != Holds::NotNew)
+        else if (SabidamenteSeparado(f) && f.hadOld)
             texto += QStringLiteral("; o anterior não foi encontrado");
         texto += QLatin1Char('.');
     }
-    if (registroFica) {
+    if (registro == Registro::Fica) {
         texto += QStringLiteral("\n\nA próxima geração nesta pasta devolve os arquivos anteriores ao seu lugar antes "
                                 "de começar.");
         if (ocupado)
@@ -124,7 +151,9 @@ void AvisaParSeparado(const QString &pasta, const std::vector<FilePair::File> &a
 }
 
 // The pair's record of an interrupted run that the run cannot use: it is
-// named, and the user is told how to free the folder.
+// named, and the user is told how to free the folder; and, where the folder
+// holds kept old files, that each goes back under its name (or elsewhere)
+// before the record goes, or the next run would remove them as leftovers.
 void AvisaRegistroInutil(const QString &registro, const PairRecordError &e)
 {
     using Reason = PairRecordError::Reason;
@@ -133,10 +162,21 @@ void AvisaRegistroInutil(const QString &registro, const PairRecordError &e)
     case Reason::Unreadable: porque = QStringLiteral("não pode ser lido"); break;
     case Reason::NotAFile: porque = QStringLiteral("não é um arquivo comum"); break;
     case Reason::TooLong: porque = QStringLiteral("é grande demais para ser esse registro"); break;
+    case Reason::NotUnderstood: porque = QStringLiteral("esta versão do programa não sabe ler"); break;
     case Reason::NotRemovable: porque = QStringLiteral("não pode ser removido"); break;
     }
-    Aviso(PastaContem(registro) + QStringLiteral(", o registro de uma geração interrompida nesta pasta, que ") + porque
-          + QStringLiteral(". Remova esse arquivo, ou peça a quem o criou que o remova, para liberar a pasta."));
+    QString texto = PastaContem(registro) + QStringLiteral(", o registro de uma geração interrompida nesta pasta, que ")
+        + porque + QStringLiteral(". Remova esse arquivo, ou peça a quem o criou que o remova, para liberar a pasta.");
+    if (!e.keptOld.empty()) {
+        QStringList guardados;
+        for (const PairRecordError::Kept &g : e.keptOld)
+            guardados << QLatin1Char('"') + QFileInfo(g.keptAt).fileName() + QStringLiteral("\" (")
+                    + QFileInfo(g.target).fileName() + QLatin1Char(')');
+        texto += QStringLiteral(" Antes de removê-lo, devolva ao seu nome cada arquivo anterior guardado nesta pasta, "
+                                "ou mova-o para outra pasta: ")
+            + guardados.join(QStringLiteral(", ")) + QLatin1Char('.');
+    }
+    Aviso(texto);
 }
 
 // The whole run reads one state of the database: a read-only snapshot on
@@ -454,7 +494,8 @@ void TdmGeraArqXML::Gera_Arq()
             return;
         } catch (const SplitPairError &e) {
             // told now: this run has no rows of its own to mend
-            AvisaParSeparado(QFileInfo(registro).absolutePath(), e.files, e.recordStays, false);
+            AvisaParSeparado(QFileInfo(registro).absolutePath(), e.files,
+                             e.recordStays ? Registro::Fica : Registro::Removido, VoltaDe::GeracaoAnterior);
             restauracaoFalhou = true;
         } catch (const ProgramEnd &) {
             throw;
@@ -462,7 +503,8 @@ void TdmGeraArqXML::Gera_Arq()
             restauracaoFalhou = true;
         }
         if (!semVolta.empty())
-            AvisaParSeparado(QFileInfo(registro).absolutePath(), semVolta, false, false);
+            AvisaParSeparado(QFileInfo(registro).absolutePath(), semVolta, Registro::Removido,
+                             VoltaDe::GeracaoAnterior);
         if (observador_)
             observador_->InicioGeracao(2);
         erro = false;
@@ -529,7 +571,8 @@ void TdmGeraArqXML::Gera_Arq()
         linhasPendentes_.clear();
         ProcessaMensagens();
         if (separado)
-            AvisaParSeparado(QFileInfo(registro).absolutePath(), separado->files, separado->recordStays, true);
+            AvisaParSeparado(QFileInfo(registro).absolutePath(), separado->files,
+                             separado->recordStays ? Registro::Fica : Registro::Removido, VoltaDe::EstaGeracao);
         erro = true;
     } else if (observador_) {
         observador_->FimGeracao();

@@ -12,6 +12,14 @@ inline QByteArray Conteudo(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+// Writes `texto` as the whole of the file `path`.
+inline void Escreve(const QString &path, const QByteArray &texto)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(texto);
+}
+
 // The bytes of a run's two files in `pasta`: Lancamento.xml, Partida.xml.
 inline std::pair<QByteArray, QByteArray> ParNaPasta(const QString &pasta)
 {

@@ -18,7 +18,8 @@
 // nothing cleaned up. `antes`, when given, runs as the rule fires (with the
 // path): what somebody else does to the folder at that moment; with an
 // errno of 0 the call is then made. A rule that never fired fails the test
-// when the rules go, on destruction.
+// when the rules go, on destruction. Every call the hook sees is kept, in
+// order, in `chamadas()`.
 struct FalhaDeArquivo {
     FilePair::FileOp op;
     const char *padrao;
@@ -49,6 +50,7 @@ public:
         for (const FalhaDeArquivo &f : regras)
             regras_.push_back({f, QRegularExpression(QString::fromLatin1(f.padrao)), f.vezes > 0 ? f.vezes : -1});
         FilePair::setFileOpHook([this](FilePair::FileOp op, const char *de, const char *) {
+            chamadas_.push_back({op, QString::fromLocal8Bit(de)});
             for (Regra &r : regras_) {
                 if (r.f.op != op || r.restam == 0 || !r.re.match(QString::fromLocal8Bit(de)).hasMatch())
                     continue;
@@ -77,6 +79,12 @@ public:
     FalhasDeArquivo(const FalhasDeArquivo &) = delete;
     FalhasDeArquivo &operator=(const FalhasDeArquivo &) = delete;
 
+    struct Chamada {
+        FilePair::FileOp op;
+        QString path; // for a rename, the file that moves
+    };
+    const std::vector<Chamada> &chamadas() const { return chamadas_; }
+
 private:
     struct Regra {
         FalhaDeArquivo f;
@@ -86,6 +94,7 @@ private:
         int disparos = 0;
     };
     std::vector<Regra> regras_;
+    std::vector<Chamada> chamadas_;
 };
 
 // Runs `trabalho` in a child process under `regras`, one of which kills it

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 #include <unistd.h>
@@ -23,13 +24,6 @@ const QStringList kAlvos{"Lancamento.xml", "Partida.xml"};
 // A file system without hard links; the second rename failing.
 const FalhaDeArquivo semLinks{Op::Link, nomes::kQualquer, EPERM};
 const FalhaDeArquivo segunda{Op::Rename, nomes::kNovoPartida, EIO};
-
-void Escreve(const QString &path, const QByteArray &texto)
-{
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(texto);
-}
 
 struct PastaDoPar {
     QTemporaryDir dir, fora;
@@ -523,29 +517,134 @@ TEST(FilePair, RestoreAfterAKillBelievesOnlyWhatItSees)
     }
 }
 
-TEST(FilePair, RecordTouchesOnlyItsOwnNames)
+TEST(FilePair, ARecordLineItCannotReadRefusesTheRecordAndMovesNothing)
 {
-    // A record cut short, or one that names other files, moves nothing but
-    // what it may.
-    QTemporaryDir dir;
-    const QString registro = dir.filePath(QStringLiteral(".par"));
-    for (const char *nome : {"notas.txt", "Lancamento.xml", ".Lancamento.xml.anterior.abcdef"}) {
-        QFile f(dir.filePath(QLatin1String(nome)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(nome);
+    // Killed between the two renames, then the record changed: each line
+    // of it by `linha` (its text, without the line feed), or the whole text
+    // by `todo`.
+    struct Caso {
+        const char *nome;
+        std::function<QByteArray(QByteArray)> linha;
+        bool lido;                                  // else refused
+        std::function<QByteArray(QByteArray)> todo; // applied after `linha`
+    };
+    const auto mesma = [](QByteArray l) { return l; };
+    const auto coluna = [](int i, QByteArray valor) {
+        return [i, valor](QByteArray l) {
+            QList<QByteArray> c = l.split('\t');
+            c[i < 0 ? c.size() + i : i] = valor;
+            return c.join('\t');
+        };
+    };
+    const std::vector<Caso> casos = {
+        {"CRLF line ends: read as line ends", [](QByteArray l) { return l + '\r'; }, true},
+        {"a last line cut short: passed over", mesma, true,
+         [](QByteArray t) { return t + "Partida.xml\t.Partida.xml.abcdef\t-\t1\t2"; }},
+        {"a digest that is not hex", coluna(-1, QByteArray(64, 'z')), false},
+        {"a digest in capitals",
+         [](QByteArray l) {
+             QList<QByteArray> c = l.split('\t');
+             c.last() = c.last().toUpper();
+             return c.join('\t');
+         },
+         false},
+        {"one column more", [](QByteArray l) { return l + "\tnova"; }, false},
+        {"a size that is no number", coluna(5, "doze"), false},
+        {"a name that is none of the targets", coluna(0, "notas.txt"), false},
+        {"a new file's name the put-in-place never gives", coluna(1, "../x"), false},
+        {"an empty line", mesma, false, [](QByteArray t) { return "\n" + t; }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        PastaDoPar p;
+        const QByteArray novo = Conteudo(p.wl.temporaryPath());
+        ASSERT_NO_FATAL_FAILURE(MorreEm({{Op::Rename, nomes::kNovoPartida, kMorre}}, [&p] { p.PoeNoLugar(); }));
+        const QString guardado = p.GuardadoLancamento();
+        ASSERT_FALSE(guardado.isEmpty());
+        QList<QByteArray> linhas = Conteudo(p.registro).split('\n');
+        ASSERT_EQ(linhas.size(), 3); // two lines, and nothing after the last line feed
+        for (qsizetype i = 0; i + 1 < linhas.size(); ++i)
+            linhas[i] = c.linha(linhas[i]);
+        QByteArray registro = linhas.join('\n');
+        if (c.todo)
+            registro = c.todo(registro);
+        Escreve(p.registro, registro);
+        const QStringList antes = p.Arquivos();
+
+        if (c.lido) {
+            EXPECT_TRUE(FilePair::restore(p.registro, kAlvos).empty());
+            EXPECT_EQ(Conteudo(p.lanc), QByteArray("old L\n"));
+            EXPECT_EQ(Conteudo(p.part), QByteArray("old P\n"));
+            EXPECT_EQ(p.Arquivos(), (QStringList{"Lancamento.xml", "Partida.xml"}));
+            continue;
+        }
+        // Refused, naming the kept old files; nothing moved or went, and
+        // the leftover sweep leaves them while the record is there.
+        try {
+            FilePair::restore(p.registro, kAlvos);
+            ADD_FAILURE() << "the record was used";
+        } catch (const PairRecordError &e) {
+            EXPECT_EQ(e.reason, PairRecordError::Reason::NotUnderstood);
+            // Partida.xml's second name was made too, just before the kill
+            std::vector<std::pair<QString, QString>> guardados;
+            for (const PairRecordError::Kept &k : e.keptOld)
+                guardados.push_back({QFileInfo(k.keptAt).fileName(), QFileInfo(k.target).fileName()});
+            ASSERT_EQ(guardados.size(), 2u);
+            EXPECT_EQ(guardados[0], std::make_pair(QFileInfo(guardado).fileName(), QStringLiteral("Lancamento.xml")));
+            EXPECT_TRUE(guardados[1].first.startsWith(".Partida.xml.anterior."));
+            EXPECT_EQ(guardados[1].second, QStringLiteral("Partida.xml"));
+        }
+        EXPECT_EQ(p.Arquivos(), antes);
+        EXPECT_EQ(Conteudo(p.registro), registro);
+        for (const QString &alvo : {p.lanc, p.part})
+            FilePair::removeLeftovers(alvo, p.registro);
+        EXPECT_EQ(Conteudo(p.lanc), novo);
+        EXPECT_EQ(Conteudo(guardado), QByteArray("old L\n"));
+        EXPECT_EQ(Conteudo(p.part), QByteArray("old P\n"));
     }
-    {
-        QFile f(registro);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("notas.txt\t.notas.txt.abcdef\t-\t0\t0\t0\t0\n"                                   // not a target
-                "Lancamento.xml\t../x\t.Lancamento.xml.anterior.abcdef\t0\t0\t0\t0\n"             // not our name
-                "Lancamento.xml\t.Lancamento.xml.abcdef\t.Lancamento.xml.anterior.abcdef\t0\t0"); // cut short
-    }
-    EXPECT_TRUE(FilePair::restore(registro, kAlvos).empty());
-    EXPECT_FALSE(QFileInfo::exists(registro));
-    EXPECT_EQ(Conteudo(dir.filePath("Lancamento.xml")), QByteArray("Lancamento.xml"));
-    EXPECT_EQ(Conteudo(dir.filePath(".Lancamento.xml.anterior.abcdef")), QByteArray(".Lancamento.xml.anterior.abcdef"));
-    EXPECT_EQ(Conteudo(dir.filePath("notas.txt")), QByteArray("notas.txt"));
     // No record: nothing to do.
-    EXPECT_NO_THROW(FilePair::restore(registro, {"Lancamento.xml"}));
+    QTemporaryDir vazia;
+    EXPECT_TRUE(FilePair::restore(vazia.filePath(".par"), kAlvos).empty());
+}
+
+TEST(FilePair, RenamesReachTheDiskBeforeTheRecordGoes)
+{
+    // On every way the record goes (in place, back after a failure, back
+    // after a kill), the folder is synced after the last rename and before
+    // the record's removal, and again after it.
+    enum class Caminho { NoLugar, VoltaDaFalha, VoltaDoMorto };
+    for (const Caminho caminho : {Caminho::NoLugar, Caminho::VoltaDaFalha, Caminho::VoltaDoMorto}) {
+        SCOPED_TRACE(int(caminho));
+        PastaDoPar p;
+        if (caminho == Caminho::VoltaDoMorto)
+            ASSERT_NO_FATAL_FAILURE(MorreEm({{Op::Rename, nomes::kNovoPartida, kMorre}}, [&p] { p.PoeNoLugar(); }));
+        std::vector<FalhasDeArquivo::Chamada> chamadas;
+        {
+            FalhasDeArquivo falhas(caminho == Caminho::VoltaDaFalha ? std::vector<FalhaDeArquivo>{segunda}
+                                                                    : std::vector<FalhaDeArquivo>{});
+            if (caminho == Caminho::VoltaDoMorto)
+                EXPECT_TRUE(FilePair::restore(p.registro, kAlvos).empty());
+            else if (caminho == Caminho::VoltaDaFalha)
+                EXPECT_THROW(p.PoeNoLugar(), std::runtime_error);
+            else
+                p.PoeNoLugar();
+            chamadas = falhas.chamadas();
+        }
+        EXPECT_FALSE(QFileInfo::exists(p.registro));
+        const auto registro = std::find_if(chamadas.begin(), chamadas.end(), [&p](const auto &ch) {
+            return ch.op == Op::Unlink && ch.path == p.registro;
+        });
+        ASSERT_NE(registro, chamadas.end());
+        const auto ultimaRenomeacao = std::find_if(std::make_reverse_iterator(registro), chamadas.rend(),
+                                                   [](const auto &ch) { return ch.op == Op::Rename; });
+        ASSERT_NE(ultimaRenomeacao, chamadas.rend());
+        EXPECT_TRUE(std::any_of(ultimaRenomeacao.base(), registro, [](const auto &ch) { return ch.op == Op::Sync; }));
+        EXPECT_TRUE(std::any_of(registro, chamadas.end(), [](const auto &ch) { return ch.op == Op::Sync; }));
+        if (caminho == Caminho::NoLugar) {
+            // and the kept old files' second names go only after that
+            const auto sync = std::find_if(registro, chamadas.end(), [](const auto &ch) { return ch.op == Op::Sync; });
+            EXPECT_TRUE(std::none_of(
+                registro, sync, [](const auto &ch) { return ch.op == Op::Unlink && ch.path.contains(".anterior."); }));
+        }
+    }
 }

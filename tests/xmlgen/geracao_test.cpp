@@ -1082,13 +1082,6 @@ namespace {
 
 using Op = FilePair::FileOp;
 
-void Escreve(const QString &path, const QByteArray &texto)
-{
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(texto);
-}
-
 void ParAntigo(const QString &pasta)
 {
     Escreve(pasta + "Lancamento.xml", "old Lancamento.xml\n");
@@ -1096,18 +1089,16 @@ void ParAntigo(const QString &pasta)
 }
 
 // A run that puts a pair of empty files in place in `pasta` and is killed
-// between the two renames: the new Lancamento.xml is in place, the record
-// and the kept old files are left.
-void MorreEntreAsRenomeacoes(const QString &pasta)
+// at the call `onde` (by default, between the two renames: the new
+// Lancamento.xml is in place, the record and the kept old files are left).
+void MorreEntreAsRenomeacoes(const QString &pasta, FalhaDeArquivo onde = {Op::Rename, nomes::kNovoPartida, kMorre})
 {
     XmlListWriter wl(pasta + "Lancamento.xml"), wp(pasta + "Partida.xml");
     for (XmlListWriter *w : {&wl, &wp}) {
         w->begin();
         w->complete();
     }
-    MorreEm({{Op::Rename, nomes::kNovoPartida, kMorre}}, [&] {
-        FilePair::putInPlace({&wl, &wp}, pasta + QLatin1String(kRegistroDoPar));
-    });
+    MorreEm({onde}, [&] { FilePair::putInPlace({&wl, &wp}, pasta + QLatin1String(kRegistroDoPar)); });
 }
 
 const QString kErroNoLugar =
@@ -1196,7 +1187,7 @@ TEST_F(Execucao, OddThingsUnderTheRunsOwnNamesRefuseTheFolderAndSaySo)
     };
     const auto registro = [](mode_t modo, qsizetype tamanho) {
         return [modo, tamanho](const QByteArray &p) {
-            Escreve(QFile::decodeName(p), QByteArray(tamanho, 'x').append('\n'));
+            Escreve(QFile::decodeName(p), tamanho ? QByteArray(tamanho, 'x').append('\n') : QByteArray());
             return ::chmod(p.constData(), modo);
         };
     };
@@ -1565,4 +1556,142 @@ TEST_F(Execucao, WhateverTheRestoreAtTheStartThrowsEndsAsAFailedRun)
 
     // The record stayed: the next run puts the old pair back, then its own.
     GeraONovoPar(pasta);
+}
+
+TEST_F(Execucao, ARecordTheRunCannotReadCostsNoOldFile)
+{
+    // Killed between the renames, then each line of the record changed.
+    struct Caso {
+        const char *nome;
+        std::function<QByteArray(QByteArray)> linha;
+        bool lido; // else refused
+    };
+    const std::vector<Caso> casos = {
+        {"CRLF line ends", [](QByteArray l) { return l + '\r'; }, true},
+        {"a digest that is not hex", [](QByteArray l) { return l.left(l.lastIndexOf('\t') + 1) + QByteArray(64, 'z'); },
+         false},
+        {"one column more, as a later version may write", [](QByteArray l) { return l + "\tnova"; }, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString sub = QDir(tmp.path()).filePath(QString::fromLatin1(c.nome).replace(' ', '_')) + '/';
+        ASSERT_TRUE(QDir().mkpath(sub));
+        tela->edCaminho->setText(sub);
+        ParAntigo(sub);
+        ASSERT_NO_FATAL_FAILURE(MorreEntreAsRenomeacoes(sub));
+        const QString registro = sub + QLatin1String(kRegistroDoPar);
+        QList<QByteArray> linhas = Conteudo(registro).split('\n');
+        for (qsizetype i = 0; i + 1 < linhas.size(); ++i)
+            linhas[i] = c.linha(linhas[i]);
+        Escreve(registro, linhas.join('\n'));
+        const QStringList antes = Arquivos(sub);
+        const QStringList guardados =
+            QDir(sub).entryList({".*.xml.anterior.*"}, QDir::Files | QDir::Hidden, QDir::Name);
+        ASSERT_EQ(guardados.size(), 2);
+        ASSERT_TRUE(guardados[0].startsWith(".Lancamento.xml.anterior."));
+        const int linhasDaLista = tela->lstStatus->topLevelItemCount();
+        const FalhaDeArquivo partidaFalha{Op::Rename, nomes::kNovoPartida, EIO};
+
+        MessageRecorder rec;
+        if (c.lido) {
+            // The old pair comes back first, and again after this run's
+            // own failure.
+            FalhasDeArquivo falhas({partidaFalha});
+            janela->btnGeraArqClick();
+            EXPECT_TRUE(dm.erro);
+            EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('|').toStdString();
+            EXPECT_EQ(Conteudo(sub + "Lancamento.xml"), QByteArray("old Lancamento.xml\n"));
+            EXPECT_EQ(Conteudo(sub + "Partida.xml"), QByteArray("old Partida.xml\n"));
+            EXPECT_EQ(Arquivos(sub), (QStringList{"Lancamento.xml", "Partida.xml"}));
+            continue;
+        }
+
+        // Refused before anything is touched; the message names the record
+        // and the kept old files that must go back first.
+        janela->btnGeraArqClick();
+        EXPECT_TRUE(dm.erro);
+        ASSERT_EQ(rec.messages.size(), 1);
+        EXPECT_EQ(rec.messages[0].text,
+                  QStringLiteral("A pasta ") + QDir::toNativeSeparators(QFileInfo(registro).absolutePath())
+                      + QStringLiteral(" contém \".GeraArquivoXML.par\", o registro de uma geração interrompida nesta "
+                                       "pasta, que esta versão do programa não sabe ler. Remova esse arquivo, ou peça "
+                                       "a quem o criou que o remova, para liberar a pasta. Antes de removê-lo, devolva "
+                                       "ao seu nome cada arquivo anterior guardado nesta pasta, ou mova-o para outra "
+                                       "pasta: \"")
+                      + guardados[0] + QStringLiteral("\" (Lancamento.xml), \"") + guardados[1]
+                      + QStringLiteral("\" (Partida.xml)."));
+        EXPECT_EQ(Arquivos(sub), antes);
+        EXPECT_EQ(Conteudo(sub + guardados[0]), QByteArray("old Lancamento.xml\n"));
+        EXPECT_EQ(tela->lstStatus->topLevelItemCount(), linhasDaLista);
+
+        // Done as it says, the old pair is whole again, and a run that then
+        // fails at its own put-in-place keeps it.
+        for (const QString &g : guardados)
+            ASSERT_EQ(::rename(QFile::encodeName(sub + g).constData(),
+                               QFile::encodeName(sub + g.section('.', 1, 2)).constData()),
+                      0);
+        ASSERT_TRUE(QFile::remove(registro));
+        rec.messages.clear();
+        {
+            FalhasDeArquivo falhas({partidaFalha});
+            janela->btnGeraArqClick();
+        }
+        EXPECT_TRUE(dm.erro);
+        EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('|').toStdString();
+        EXPECT_EQ(Conteudo(sub + "Lancamento.xml"), QByteArray("old Lancamento.xml\n"));
+        EXPECT_EQ(Conteudo(sub + "Partida.xml"), QByteArray("old Partida.xml\n"));
+        EXPECT_EQ(Arquivos(sub), (QStringList{"Lancamento.xml", "Partida.xml"}));
+        GeraONovoPar(sub);
+    }
+}
+
+TEST_F(Execucao, ANameThatCouldNotBeLookedAtIsToldAsNothingMore)
+{
+    struct Caso {
+        const char *nome;
+        bool nestaGeracao; // this run's own way back; else the restore at its start
+        QString mensagem;  // %1: the folder, %2: the kept old Partida.xml
+    };
+    const std::vector<Caso> casos = {
+        {"killed as it linked Partida.xml aside, then the first look at it fails", false,
+         QStringLiteral("Uma geração anterior nesta pasta foi interrompida, e não foi possível verificar se os "
+                        "arquivos anteriores a ela estão todos no seu lugar.\n\nNa pasta %1:\n- Lancamento.xml é o "
+                        "arquivo anterior.\n- Partida.xml não pôde ser examinado.\n\nNão há mais arquivos anteriores "
+                        "a devolver; esta geração continua.")},
+        {"its own rename into Partida.xml fails, then every look at it", true,
+         QStringLiteral("Os arquivos desta geração não puderam ser colocados na pasta, e não foi possível verificar "
+                        "se os anteriores estão todos no seu lugar.\n\nNa pasta %1:\n- Lancamento.xml é o arquivo "
+                        "anterior.\n- Partida.xml não pôde ser examinado; o anterior está guardado como %2.\n\nA "
+                        "próxima geração nesta pasta devolve os arquivos anteriores ao seu lugar antes de começar.")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString sub = QDir(tmp.path()).filePath(QString::fromLatin1(c.nome).replace(' ', '_')) + '/';
+        ASSERT_TRUE(QDir().mkpath(sub));
+        tela->edCaminho->setText(sub);
+        ParAntigo(sub);
+        MessageRecorder rec;
+        if (c.nestaGeracao) {
+            FalhasDeArquivo falhas({{Op::Rename, nomes::kNovoPartida, EIO}, {Op::Look, nomes::kPartida, EIO, 0, 1}});
+            janela->btnGeraArqClick();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(MorreEntreAsRenomeacoes(sub, {Op::Link, nomes::kPartida, kMorre}));
+            FalhasDeArquivo falhas({{Op::Look, nomes::kPartida, EIO, 1}});
+            janela->btnGeraArqClick();
+        }
+        // Both old files were in place all along.
+        EXPECT_EQ(Conteudo(sub + "Partida.xml") == "old Partida.xml\n", c.nestaGeracao);
+        const QStringList guardados = QDir(sub).entryList({".Partida.xml.anterior.*"}, QDir::Files | QDir::Hidden);
+        ASSERT_EQ(rec.messages.size(), 1);
+        EXPECT_EQ(rec.messages[0].text, c.mensagem.arg(QDir::toNativeSeparators(QDir(sub).path()), guardados.value(0)));
+        EXPECT_EQ(dm.erro, c.nestaGeracao);
+        if (c.nestaGeracao) {
+            EXPECT_EQ(Conteudo(sub + "Lancamento.xml"), QByteArray("old Lancamento.xml\n"));
+            ASSERT_EQ(guardados.size(), 1);
+        }
+        // No record and nothing kept once a run went well.
+        rec.messages.clear();
+        GeraONovoPar(sub);
+        EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('|').toStdString();
+    }
 }
