@@ -36,9 +36,10 @@ FilePair::FileOpHook &ganchoDeArquivo()
 }
 
 // The calls a test may fail, each through the hook; -1 with errno set when
-// they fail (a folder's sync never does: see sincronizaPasta). A rename that must not replace (`substitui` false) fails with
+// they fail. A rename that must not replace (`substitui` false) fails with
 // EEXIST where anything is; a file system without that kind of rename gets
-// the plain one, right after a look finds the name free.
+// the plain one, right after a look finds the name free. A folder's sync
+// is never a failure the caller sees (see sincronizaPasta).
 int operacao(Op op, const QByteArray &de, const QByteArray &para = {}, bool substitui = true)
 {
     if (const auto &gancho = ganchoDeArquivo()) {

@@ -166,16 +166,20 @@ void AvisaRegistroInutil(const QString &registro, const PairRecordError &e)
     case Reason::NotRemovable: porque = QStringLiteral("não pode ser removido"); break;
     }
     QString texto = PastaContem(registro) + QStringLiteral(", o registro de uma geração interrompida nesta pasta, que ")
-        + porque + QStringLiteral(". Remova esse arquivo, ou peça a quem o criou que o remova, para liberar a pasta.");
+        + porque + QStringLiteral(". ");
+    // what to do, in the order to do it
     if (!e.keptOld.empty()) {
         QStringList guardados;
         for (const PairRecordError::Kept &g : e.keptOld)
             guardados << QLatin1Char('"') + QFileInfo(g.keptAt).fileName() + QStringLiteral("\" (")
                     + QFileInfo(g.target).fileName() + QLatin1Char(')');
-        texto += QStringLiteral(" Antes de removê-lo, devolva ao seu nome cada arquivo anterior guardado nesta pasta, "
+        texto += QStringLiteral("Antes de removê-lo, devolva ao seu nome cada arquivo anterior guardado nesta pasta, "
                                 "ou mova-o para outra pasta: ")
-            + guardados.join(QStringLiteral(", ")) + QLatin1Char('.');
+            + guardados.join(QStringLiteral(", ")) + QStringLiteral(". Depois, remova");
+    } else {
+        texto += QStringLiteral("Remova");
     }
+    texto += QStringLiteral(" esse arquivo, ou peça a quem o criou que o remova, para liberar a pasta.");
     Aviso(texto);
 }
 

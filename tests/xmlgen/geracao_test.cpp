@@ -1614,12 +1614,12 @@ TEST_F(Execucao, ARecordTheRunCannotReadCostsNoOldFile)
         EXPECT_EQ(rec.messages[0].text,
                   QStringLiteral("A pasta ") + QDir::toNativeSeparators(QFileInfo(registro).absolutePath())
                       + QStringLiteral(" contém \".GeraArquivoXML.par\", o registro de uma geração interrompida nesta "
-                                       "pasta, que esta versão do programa não sabe ler. Remova esse arquivo, ou peça "
-                                       "a quem o criou que o remova, para liberar a pasta. Antes de removê-lo, devolva "
+                                       "pasta, que esta versão do programa não sabe ler. Antes de removê-lo, devolva "
                                        "ao seu nome cada arquivo anterior guardado nesta pasta, ou mova-o para outra "
                                        "pasta: \"")
                       + guardados[0] + QStringLiteral("\" (Lancamento.xml), \"") + guardados[1]
-                      + QStringLiteral("\" (Partida.xml)."));
+                      + QStringLiteral("\" (Partida.xml). Depois, remova esse arquivo, ou peça a quem o criou que o "
+                                       "remova, para liberar a pasta."));
         EXPECT_EQ(Arquivos(sub), antes);
         EXPECT_EQ(Conteudo(sub + guardados[0]), QByteArray("old Lancamento.xml\n"));
         EXPECT_EQ(tela->lstStatus->topLevelItemCount(), linhasDaLista);
