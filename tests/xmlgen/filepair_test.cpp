@@ -55,6 +55,14 @@ struct PastaDoPar {
     QStringList Arquivos() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
     bool Novo(const QString &path) const { return Conteudo(path).contains("<numero>"); }
     void PoeNoLugar() { FilePair::putInPlace({&wl, &wp}, registro); }
+    // Killed between the two renames: the new Lancamento.xml in place, the
+    // old one kept by a second name, Partida.xml still the old one (call
+    // under ASSERT_NO_FATAL_FAILURE).
+    void MorreEntreAsRenomeacoes()
+    {
+        ASSERT_NO_FATAL_FAILURE(MorreEm({{Op::Rename, nomes::kNovoPartida, kMorre}}, [this] { PoeNoLugar(); }));
+        ASSERT_FALSE(GuardadoLancamento().isEmpty());
+    }
     // The kept old Lancamento.xml after a kill, by its full path.
     QString GuardadoLancamento() const
     {
@@ -431,9 +439,8 @@ TEST(FilePair, RestoreAfterAKillBelievesOnlyWhatItSees)
         SCOPED_TRACE(c.nome);
         PastaDoPar p;
         const QByteArray novo = Conteudo(p.wl.temporaryPath());
-        ASSERT_NO_FATAL_FAILURE(MorreEm({{Op::Rename, nomes::kNovoPartida, kMorre}}, [&p] { p.PoeNoLugar(); }));
+        ASSERT_NO_FATAL_FAILURE(p.MorreEntreAsRenomeacoes());
         const QString guardado = p.GuardadoLancamento();
-        ASSERT_FALSE(guardado.isEmpty());
         // The user's file: as long as the new one, other bytes.
         QByteArray doUsuario = novo;
         doUsuario.replace("<numero>L<", "<numero>U<");
@@ -558,9 +565,8 @@ TEST(FilePair, ARecordLineItCannotReadRefusesTheRecordAndMovesNothing)
         SCOPED_TRACE(c.nome);
         PastaDoPar p;
         const QByteArray novo = Conteudo(p.wl.temporaryPath());
-        ASSERT_NO_FATAL_FAILURE(MorreEm({{Op::Rename, nomes::kNovoPartida, kMorre}}, [&p] { p.PoeNoLugar(); }));
+        ASSERT_NO_FATAL_FAILURE(p.MorreEntreAsRenomeacoes());
         const QString guardado = p.GuardadoLancamento();
-        ASSERT_FALSE(guardado.isEmpty());
         QList<QByteArray> linhas = Conteudo(p.registro).split('\n');
         ASSERT_EQ(linhas.size(), 3); // two lines, and nothing after the last line feed
         for (qsizetype i = 0; i + 1 < linhas.size(); ++i)
@@ -617,7 +623,7 @@ TEST(FilePair, RenamesReachTheDiskBeforeTheRecordGoes)
         SCOPED_TRACE(int(caminho));
         PastaDoPar p;
         if (caminho == Caminho::VoltaDoMorto)
-            ASSERT_NO_FATAL_FAILURE(MorreEm({{Op::Rename, nomes::kNovoPartida, kMorre}}, [&p] { p.PoeNoLugar(); }));
+            ASSERT_NO_FATAL_FAILURE(p.MorreEntreAsRenomeacoes());
         std::vector<FalhasDeArquivo::Chamada> chamadas;
         {
             FalhasDeArquivo falhas(caminho == Caminho::VoltaDaFalha ? std::vector<FalhaDeArquivo>{segunda}

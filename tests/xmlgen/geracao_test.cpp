@@ -443,6 +443,9 @@ protected:
         return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
     QString Texto(int linha, int coluna) const { return tela->lstStatus->topLevelItem(linha)->text(coluna); }
+    // The run's output folder for the case `nome`: a folder of its own below
+    // the test's, holding an old pair; its path ends in the separator.
+    QString PastaDoCaso(const char *nome);
     // A run into `dir` that ends well, leaving the new pair there and
     // nothing else.
     void GeraONovoPar(const QString &dir)
@@ -1088,6 +1091,15 @@ void ParAntigo(const QString &pasta)
     Escreve(pasta + "Partida.xml", "old Partida.xml\n");
 }
 
+QString Execucao::PastaDoCaso(const char *nome)
+{
+    const QString sub = QDir(tmp.path()).filePath(QString::fromLatin1(nome).replace(' ', '_')) + '/';
+    EXPECT_TRUE(QDir().mkpath(sub));
+    tela->edCaminho->setText(sub);
+    ParAntigo(sub);
+    return sub;
+}
+
 // A run that puts a pair of empty files in place in `pasta` and is killed
 // at the call `onde` (by default, between the two renames: the new
 // Lancamento.xml is in place, the record and the kept old files are left).
@@ -1382,10 +1394,7 @@ TEST_F(Execucao, NextRunMendsASplitPairBeforeAnythingElseEvenWhenItFails)
     };
     for (const Caso &c : {Caso{"way back failed", false}, Caso{"killed between the renames", true}}) {
         SCOPED_TRACE(c.nome);
-        const QString sub = QDir(tmp.path()).filePath(QString::fromLatin1(c.nome).replace(' ', '_')) + '/';
-        ASSERT_TRUE(QDir().mkpath(sub));
-        tela->edCaminho->setText(sub);
-        ParAntigo(sub);
+        const QString sub = PastaDoCaso(c.nome);
         if (c.morto) {
             ASSERT_NO_FATAL_FAILURE(MorreEntreAsRenomeacoes(sub));
         } else {
@@ -1491,10 +1500,7 @@ TEST_F(Execucao, ARecordWithNothingLeftToPutBackGoesAndIsToldOnceWithoutPromises
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        const QString sub = QDir(tmp.path()).filePath(QString::fromLatin1(c.nome).replace(' ', '_')) + '/';
-        ASSERT_TRUE(QDir().mkpath(sub));
-        tela->edCaminho->setText(sub);
-        ParAntigo(sub);
+        const QString sub = PastaDoCaso(c.nome);
         const int antes = tela->lstStatus->topLevelItemCount();
         MessageRecorder rec;
         if (c.nestaGeracao) {
@@ -1574,10 +1580,7 @@ TEST_F(Execucao, ARecordTheRunCannotReadCostsNoOldFile)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        const QString sub = QDir(tmp.path()).filePath(QString::fromLatin1(c.nome).replace(' ', '_')) + '/';
-        ASSERT_TRUE(QDir().mkpath(sub));
-        tela->edCaminho->setText(sub);
-        ParAntigo(sub);
+        const QString sub = PastaDoCaso(c.nome);
         ASSERT_NO_FATAL_FAILURE(MorreEntreAsRenomeacoes(sub));
         const QString registro = sub + QLatin1String(kRegistroDoPar);
         QList<QByteArray> linhas = Conteudo(registro).split('\n');
@@ -1590,19 +1593,23 @@ TEST_F(Execucao, ARecordTheRunCannotReadCostsNoOldFile)
         ASSERT_EQ(guardados.size(), 2);
         ASSERT_TRUE(guardados[0].startsWith(".Lancamento.xml.anterior."));
         const int linhasDaLista = tela->lstStatus->topLevelItemCount();
-        const FalhaDeArquivo partidaFalha{Op::Rename, nomes::kNovoPartida, EIO};
-
         MessageRecorder rec;
-        if (c.lido) {
-            // The old pair comes back first, and again after this run's
-            // own failure.
-            FalhasDeArquivo falhas({partidaFalha});
-            janela->btnGeraArqClick();
+        // A run whose own rename into Partida.xml fails, silently: the old
+        // pair is what the folder holds after it.
+        const auto falhaEMantemOParAntigo = [&] {
+            {
+                FalhasDeArquivo falhas({{Op::Rename, nomes::kNovoPartida, EIO}});
+                janela->btnGeraArqClick();
+            }
             EXPECT_TRUE(dm.erro);
             EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('|').toStdString();
             EXPECT_EQ(Conteudo(sub + "Lancamento.xml"), QByteArray("old Lancamento.xml\n"));
             EXPECT_EQ(Conteudo(sub + "Partida.xml"), QByteArray("old Partida.xml\n"));
             EXPECT_EQ(Arquivos(sub), (QStringList{"Lancamento.xml", "Partida.xml"}));
+        };
+        if (c.lido) {
+            // the old pair comes back first, and again after the failure
+            falhaEMantemOParAntigo();
             continue;
         }
 
@@ -1632,15 +1639,7 @@ TEST_F(Execucao, ARecordTheRunCannotReadCostsNoOldFile)
                       0);
         ASSERT_TRUE(QFile::remove(registro));
         rec.messages.clear();
-        {
-            FalhasDeArquivo falhas({partidaFalha});
-            janela->btnGeraArqClick();
-        }
-        EXPECT_TRUE(dm.erro);
-        EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('|').toStdString();
-        EXPECT_EQ(Conteudo(sub + "Lancamento.xml"), QByteArray("old Lancamento.xml\n"));
-        EXPECT_EQ(Conteudo(sub + "Partida.xml"), QByteArray("old Partida.xml\n"));
-        EXPECT_EQ(Arquivos(sub), (QStringList{"Lancamento.xml", "Partida.xml"}));
+        falhaEMantemOParAntigo();
         GeraONovoPar(sub);
     }
 }
@@ -1666,10 +1665,7 @@ TEST_F(Execucao, ANameThatCouldNotBeLookedAtIsToldAsNothingMore)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        const QString sub = QDir(tmp.path()).filePath(QString::fromLatin1(c.nome).replace(' ', '_')) + '/';
-        ASSERT_TRUE(QDir().mkpath(sub));
-        tela->edCaminho->setText(sub);
-        ParAntigo(sub);
+        const QString sub = PastaDoCaso(c.nome);
         MessageRecorder rec;
         if (c.nestaGeracao) {
             FalhasDeArquivo falhas({{Op::Rename, nomes::kNovoPartida, EIO}, {Op::Look, nomes::kPartida, EIO, 0, 1}});
