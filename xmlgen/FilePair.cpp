@@ -108,7 +108,9 @@ QList<QByteArray> nomesNaPasta(const QByteArray &pasta)
 }
 
 // The kept old files of `alvos` the folder holds: regular files under the
-// second names a put-in-place gives them, in the order of their names.
+// second names a put-in-place gives them, in the order of their names. A
+// second name of the very file under its name keeps nothing that is not
+// there already, and is left out.
 std::vector<PairRecordError::Kept> guardadosNaPasta(const QByteArray &pasta, const QList<QByteArray> &alvos)
 {
     std::vector<PairRecordError::Kept> guardados;
@@ -116,8 +118,9 @@ std::vector<PairRecordError::Kept> guardadosNaPasta(const QByteArray &pasta, con
     std::sort(nomes.begin(), nomes.end());
     for (const QByteArray &nome : std::as_const(nomes)) {
         for (const QByteArray &alvo : alvos) {
-            struct stat s;
-            if (arquivos::nomeOcultoDe(nome, alvo, kAnterior) && olha(pasta + nome, s) == 0 && S_ISREG(s.st_mode))
+            struct stat g, a;
+            if (arquivos::nomeOcultoDe(nome, alvo, kAnterior) && olha(pasta + nome, g) == 0 && S_ISREG(g.st_mode)
+                && !(olha(pasta + alvo, a) == 0 && mesmoArquivo(a, g)))
                 guardados.push_back({QFile::decodeName(pasta + nome), QFile::decodeName(pasta + alvo)});
         }
     }

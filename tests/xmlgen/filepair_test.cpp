@@ -591,14 +591,11 @@ TEST(FilePair, ARecordLineItCannotReadRefusesTheRecordAndMovesNothing)
             ADD_FAILURE() << "the record was used";
         } catch (const PairRecordError &e) {
             EXPECT_EQ(e.reason, PairRecordError::Reason::NotUnderstood);
-            // Partida.xml's second name was made too, just before the kill
-            std::vector<std::pair<QString, QString>> guardados;
-            for (const PairRecordError::Kept &k : e.keptOld)
-                guardados.push_back({QFileInfo(k.keptAt).fileName(), QFileInfo(k.target).fileName()});
-            ASSERT_EQ(guardados.size(), 2u);
-            EXPECT_EQ(guardados[0], std::make_pair(QFileInfo(guardado).fileName(), QStringLiteral("Lancamento.xml")));
-            EXPECT_TRUE(guardados[1].first.startsWith(".Partida.xml.anterior."));
-            EXPECT_EQ(guardados[1].second, QStringLiteral("Partida.xml"));
+            // not Partida.xml's second name, made just before the kill: a
+            // hard link of the Partida.xml in place
+            ASSERT_EQ(e.keptOld.size(), 1u);
+            EXPECT_EQ(e.keptOld[0].keptAt, guardado);
+            EXPECT_EQ(e.keptOld[0].target, p.lanc);
         }
         EXPECT_EQ(p.Arquivos(), antes);
         EXPECT_EQ(Conteudo(p.registro), registro);

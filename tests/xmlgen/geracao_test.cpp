@@ -1100,17 +1100,18 @@ QString Execucao::PastaDoCaso(const char *nome)
     return sub;
 }
 
-// A run that puts a pair of empty files in place in `pasta` and is killed
-// at the call `onde` (by default, between the two renames: the new
+// A run that puts a pair of empty files in place in `pasta` under `regras`,
+// one of which kills it (by default, between the two renames: the new
 // Lancamento.xml is in place, the record and the kept old files are left).
-void MorreEntreAsRenomeacoes(const QString &pasta, FalhaDeArquivo onde = {Op::Rename, nomes::kNovoPartida, kMorre})
+void MorreEntreAsRenomeacoes(const QString &pasta,
+                             const std::vector<FalhaDeArquivo> &regras = {{Op::Rename, nomes::kNovoPartida, kMorre}})
 {
     XmlListWriter wl(pasta + "Lancamento.xml"), wp(pasta + "Partida.xml");
     for (XmlListWriter *w : {&wl, &wp}) {
         w->begin();
         w->complete();
     }
-    MorreEm({onde}, [&] { FilePair::putInPlace({&wl, &wp}, pasta + QLatin1String(kRegistroDoPar)); });
+    MorreEm(regras, [&] { FilePair::putInPlace({&wl, &wp}, pasta + QLatin1String(kRegistroDoPar)); });
 }
 
 const QString kErroNoLugar =
@@ -1570,28 +1571,34 @@ TEST_F(Execucao, ARecordTheRunCannotReadCostsNoOldFile)
     struct Caso {
         const char *nome;
         std::function<QByteArray(QByteArray)> linha;
-        bool lido; // else refused
+        bool lido = false;     // else refused
+        bool semLinks = false; // the old files were renamed aside, not linked
     };
+    const auto colunaAMais = [](QByteArray l) { return l + "\tnova"; };
     const std::vector<Caso> casos = {
         {"CRLF line ends", [](QByteArray l) { return l + '\r'; }, true},
-        {"a digest that is not hex", [](QByteArray l) { return l.left(l.lastIndexOf('\t') + 1) + QByteArray(64, 'z'); },
-         false},
-        {"one column more, as a later version may write", [](QByteArray l) { return l + "\tnova"; }, false},
+        {"a digest that is not hex", [](QByteArray l) { return l.left(l.lastIndexOf('\t') + 1) + QByteArray(64, 'z'); }},
+        {"one column more, as a later version may write", colunaAMais},
+        {"one column more, no hard links", colunaAMais, false, true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         const QString sub = PastaDoCaso(c.nome);
-        ASSERT_NO_FATAL_FAILURE(MorreEntreAsRenomeacoes(sub));
+        std::vector<FalhaDeArquivo> morte{{Op::Rename, nomes::kNovoPartida, kMorre}};
+        if (c.semLinks)
+            morte.push_back({Op::Link, nomes::kQualquer, EPERM});
+        ASSERT_NO_FATAL_FAILURE(MorreEntreAsRenomeacoes(sub, morte));
         const QString registro = sub + QLatin1String(kRegistroDoPar);
         QList<QByteArray> linhas = Conteudo(registro).split('\n');
         for (qsizetype i = 0; i + 1 < linhas.size(); ++i)
             linhas[i] = c.linha(linhas[i]);
         Escreve(registro, linhas.join('\n'));
         const QStringList antes = Arquivos(sub);
-        const QStringList guardados =
-            QDir(sub).entryList({".*.xml.anterior.*"}, QDir::Files | QDir::Hidden, QDir::Name);
-        ASSERT_EQ(guardados.size(), 2);
-        ASSERT_TRUE(guardados[0].startsWith(".Lancamento.xml.anterior."));
+        // With hard links, Partida.xml's second name is the Partida.xml in
+        // place, and only the old Lancamento.xml is kept elsewhere.
+        const QStringList guardados = QDir(sub).entryList(
+            {c.semLinks ? ".*.xml.anterior.*" : ".Lancamento.xml.anterior.*"}, QDir::Files | QDir::Hidden, QDir::Name);
+        ASSERT_EQ(guardados.size(), c.semLinks ? 2 : 1);
         const int linhasDaLista = tela->lstStatus->topLevelItemCount();
         MessageRecorder rec;
         // A run whose own rename into Partida.xml fails, silently: the old
@@ -1617,16 +1624,19 @@ TEST_F(Execucao, ARecordTheRunCannotReadCostsNoOldFile)
         // and the kept old files that must go back first.
         janela->btnGeraArqClick();
         EXPECT_TRUE(dm.erro);
+        QStringList nomeados;
+        for (const QString &g : guardados)
+            nomeados << QStringLiteral("\"%1\" (%2)").arg(g, g.section('.', 1, 2));
         ASSERT_EQ(rec.messages.size(), 1);
         EXPECT_EQ(rec.messages[0].text,
                   QStringLiteral("A pasta ") + QDir::toNativeSeparators(QFileInfo(registro).absolutePath())
                       + QStringLiteral(" contém \".GeraArquivoXML.par\", o registro de uma geração interrompida nesta "
                                        "pasta, que esta versão do programa não sabe ler. Antes de removê-lo, devolva "
                                        "ao seu nome cada arquivo anterior guardado nesta pasta, ou mova-o para outra "
-                                       "pasta: \"")
-                      + guardados[0] + QStringLiteral("\" (Lancamento.xml), \"") + guardados[1]
-                      + QStringLiteral("\" (Partida.xml). Depois, remova esse arquivo, ou peça a quem o criou que o "
-                                       "remova, para liberar a pasta."));
+                                       "pasta: ")
+                      + nomeados.join(", ")
+                      + QStringLiteral(". Depois, remova esse arquivo, ou peça a quem o criou que o remova, para "
+                                       "liberar a pasta."));
         EXPECT_EQ(Arquivos(sub), antes);
         EXPECT_EQ(Conteudo(sub + guardados[0]), QByteArray("old Lancamento.xml\n"));
         EXPECT_EQ(tela->lstStatus->topLevelItemCount(), linhasDaLista);
@@ -1671,7 +1681,7 @@ TEST_F(Execucao, ANameThatCouldNotBeLookedAtIsToldAsNothingMore)
             FalhasDeArquivo falhas({{Op::Rename, nomes::kNovoPartida, EIO}, {Op::Look, nomes::kPartida, EIO, 0, 1}});
             janela->btnGeraArqClick();
         } else {
-            ASSERT_NO_FATAL_FAILURE(MorreEntreAsRenomeacoes(sub, {Op::Link, nomes::kPartida, kMorre}));
+            ASSERT_NO_FATAL_FAILURE(MorreEntreAsRenomeacoes(sub, {{Op::Link, nomes::kPartida, kMorre}}));
             FalhasDeArquivo falhas({{Op::Look, nomes::kPartida, EIO, 1}});
             janela->btnGeraArqClick();
         }
