@@ -10,7 +10,7 @@ set -euo pipefail
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "run-demo.sh: no graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
   echo "The program is a desktop application: run this from an X11 or Wayland desktop," >&2
-  echo "or under a virtual X server, for example: xvfb-run $0" >&2
+  echo "or under a virtual X server, for example: xvfb-run -a $0" >&2
   echo "($(dirname "$0")/deps.sh --desktop installs xvfb-run)" >&2
   exit 1
 fi

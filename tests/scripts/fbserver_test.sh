@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Two test servers side by side, as two checkouts start them: while the test
+# command's own server runs, a second one started from another state folder
+# (a path with spaces, as a build folder's can be) listens on a port of its
+# own, and each host is answered by its own server; stopping the second
+# leaves the first answering. Skipped with the reason when no server is
+# configured, as the other tests labelled "server".
+# usage: fbserver_test.sh <source folder>
+set -euo pipefail
+root=$1
+user=${CORVANE_TEST_USER:-CORVANE_TEST}
+password=${CORVANE_TEST_PASSWORD:-corvane-test-pw}
+if [ -z "${CORVANE_TEST_SERVER:-}" ]; then
+  if [ "${CI:-}" = "true" ]; then
+    echo "CI=true but CORVANE_TEST_SERVER is not set: the server tests must run"
+    exit 1
+  fi
+  echo "no Firebird server configured (set CORVANE_TEST_SERVER or run with CI=true)"
+  exit 77
+fi
+dir=$(mktemp -d "${TMPDIR:-/tmp}/corvane second server.XXXXXX")
+export CORVANE_FBSERVER_STATE="$dir/state"
+trap '"$root/scripts/fbserver.sh" stop; rm -rf "$dir"' EXIT
+# the databases, written by whichever user the server runs as
+chmod a+x "$dir"
+mkdir -m 777 "$dir/db"
+
+# server_pid <host> <name>: the process id of the server that answers at
+# <host>, as it reports it to an attachment of a new database <name>
+server_pid() {
+  local out
+  out=$(printf "create database '%s:%s' user '%s' password '%s';
+select mon\$server_pid from mon\$attachments where mon\$attachment_id = current_connection;
+drop database;\n" "$1" "$dir/db/$2.fdb" "$user" "$password" | isql-fb -q 2>&1) || true
+  awk '/^ *[0-9]+ *$/ { print $1 }' <<<"$out"
+  grep -q '^ *[0-9][0-9]* *$' <<<"$out" || echo "no answer at $1: $out" >&2
+}
+fail() { echo "$*"; exit 1; }
+
+first=$(server_pid "$CORVANE_TEST_SERVER" first)
+[ -n "$first" ] || fail "the test command's server does not answer at $CORVANE_TEST_SERVER"
+second_host=$("$root/scripts/fbserver.sh" start)
+second=$(server_pid "$second_host" second)
+[ "$second" = "$(cat "$CORVANE_FBSERVER_STATE/pid")" ] ||
+  fail "at $second_host answers process '$second', not the second server $(cat "$CORVANE_FBSERVER_STATE/pid")"
+[ "$(server_pid "$CORVANE_TEST_SERVER" first_again)" = "$first" ] ||
+  fail "the first server ($first) no longer answers at $CORVANE_TEST_SERVER once the second runs"
+"$root/scripts/fbserver.sh" stop
+[ "$(server_pid "$CORVANE_TEST_SERVER" first_after)" = "$first" ] ||
+  fail "the first server ($first) no longer answers at $CORVANE_TEST_SERVER once the second stopped"
+echo "server $first at $CORVANE_TEST_SERVER and server $second at $second_host"
