@@ -11,15 +11,22 @@
 
 // What a renumbering reported, in order ("aceita", "partes <n>", "fim",
 // "recusada: <message>", "ocupadas: <message>", "erro"), how many of its
-// parts it concluded, and, when given, something done once as it begins to
-// number the month (its "partes" report).
+// parts it concluded, and, when given, something done once as the checks
+// pass (its "aceita" report, before it writes) or as it reports its parts
+// (its "partes" report, with the month committed and the run not yet over).
 struct RelatoSequencia : TObservadorSequencia {
     QStringList eventos;
     int concluidas = 0;
+    std::function<void()> aoAceitar;
     std::function<void()> aoNumerar;
 
     void SequenciaRecusada(const QString &m) override { eventos << QStringLiteral("recusada: ") + m; }
-    void SequenciaAceita() override { eventos << QStringLiteral("aceita"); }
+    void SequenciaAceita() override
+    {
+        eventos << QStringLiteral("aceita");
+        if (aoAceitar)
+            std::exchange(aoAceitar, nullptr)();
+    }
     void Partes(int total) override
     {
         eventos << QStringLiteral("partes %1").arg(total);
