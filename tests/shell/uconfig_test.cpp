@@ -35,10 +35,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
-#include <map>
 #include <optional>
-#include <set>
-#include <tuple>
 
 namespace {
 const QString kSucesso = QStringLiteral("Acerto de Sequencial do Lançamento efetuado com sucesso!!!");
@@ -342,10 +339,9 @@ TEST_F(Config, RenumbersTheMonthCountingOnFromThePreviousMonth)
 }
 
 // A grown month, its copies on days and keys of their own and some lines
-// without a number, is numbered line for line as a reading of the rule made
-// here gives it: the month's distinct entries (type, indicator with 0 read
-// as 1, date, event or NC, key or automa or NC) sorted, an empty value
-// first, and numbered on from the previous month's highest.
+// without a number, is numbered line for line as the tests' own reading of
+// the rule gives it (NumeracaoPelaRegra), and its parts are that reading's
+// entries.
 TEST(ConfigMesGrande, EveryLineGetsTheRankOfItsEntry)
 {
     plat::setRegional(plat::Regional::portuguese());
@@ -361,51 +357,18 @@ TEST(ConfigMesGrande, EveryLineGetsTheRankOfItsEntry)
     c.execute(QStringLiteral("UPDATE CONDIA_TCE SET EVENTO = NULL, CHAVE = NULL, AUTOMA = IIF(MOD(ID, 2) = 0, "
                              "'A' || MOD(ID, 4), NULL) WHERE MOD(ID, 13) = 0"));
 
-    using Texto = std::optional<QString>;
-    auto texto = [](const plat::FbField &f) { return f.isNull() ? Texto() : Texto(f.asString()); };
-    using Lancamento = std::tuple<Texto, std::optional<qint64>, QDate, QString, QString>;
-    plat::FbDataset ds(c, QStringLiteral("ds"));
-    ds.open(QStringLiteral("SELECT MAX(SEQ_QUILMAR) FROM CONDIA_TCE WHERE UG = 1 AND EXTRACT(MONTH FROM DATAE) = 2"));
-    const qint64 inicio = ds.field(0).asInteger();
-    ds.open(QStringLiteral("SELECT a.ID, b.TIPO, a.IE, a.DATAE, a.EVENTO, a.CHAVE, a.AUTOMA, a.SEQ_QUILMAR, "
-                           "a.UG, EXTRACT(MONTH FROM a.DATAE) FROM CONDIA_TCE a "
-                           "JOIN TABEMPRESA b ON b.EMPRESA = a.UG"));
-    std::map<qint64, Lancamento> doMes;
-    std::map<qint64, QString> esperado;
-    for (; !ds.eof(); ds.next()) {
-        const qint64 id = ds.field(0).asInteger();
-        if (ds.field(8).asInteger() != 1 || ds.field(9).asInteger() != 3) {
-            esperado[id] = ds.field(7).asString(); // untouched
-            continue;
-        }
-        std::optional<qint64> ie;
-        if (!ds.field(2).isNull())
-            ie = ds.field(2).asInteger() == 0 ? 1 : ds.field(2).asInteger();
-        const QString evento = texto(ds.field(4)).value_or(QStringLiteral("NC"));
-        const QString chave = texto(ds.field(5)).value_or(texto(ds.field(6)).value_or(QStringLiteral("NC")));
-        doMes[id] = {texto(ds.field(1)), ie, ds.field(3).asDate(), evento, chave};
-    }
-    ds.close();
-    std::set<Lancamento> lancamentos;
-    for (const auto &[id, l] : doMes)
-        lancamentos.insert(l);
-    for (const auto &[id, l] : doMes)
-        esperado[id] = QString::number(inicio + 1 + std::distance(lancamentos.begin(), lancamentos.find(l)));
-    ASSERT_GT(doMes.size(), 1500u);
-    ASSERT_GT(lancamentos.size(), 500u);
+    const NumeracaoDaRegra regra = NumeracaoPelaRegra(c, 1, 3);
+    ASSERT_GT(regra.linhasDoMes, 1500u);
+    ASSERT_GT(regra.lancamentos, 500u);
 
     Tdm_Config cfg(c);
     RelatoSequencia relato;
     cfg.setObservador(&relato);
     cfg.AcertaSequencia(PedidoDaLista(cfg, 3, QStringLiteral("0001")));
     EXPECT_EQ(relato.eventos,
-              (QStringList{QStringLiteral("aceita"), QStringLiteral("partes %1").arg(lancamentos.size()),
+              (QStringList{QStringLiteral("aceita"), QStringLiteral("partes %1").arg(regra.lancamentos),
                            QStringLiteral("fim")}));
-    std::map<qint64, QString> numeros;
-    ds.open(QStringLiteral("SELECT ID, SEQ_QUILMAR FROM CONDIA_TCE"));
-    for (; !ds.eof(); ds.next())
-        numeros[ds.field(0).asInteger()] = ds.field(1).asString();
-    EXPECT_EQ(numeros, esperado);
+    EXPECT_EQ(NumerosDoDiario(c), regra.numeros);
 }
 
 // A run the database refuses, at the write or at the commit once every line
