@@ -333,8 +333,8 @@ void TFrmConfig::FimSequencia()
 
 void TFrmConfig::ErroSequencia(std::exception_ptr erro)
 {
-    // the bar stays empty, as the month is written all at once or not at
-    // all, and the selectors stay disabled
+    // the bar stays empty, as the module reports the parts only once the
+    // month is committed, and the selectors stay disabled
     RestauraCursor();
     TrataExcecao(erro);
 }

@@ -15,43 +15,41 @@ const char *const SqlTravas = "select trava, travadiario from tabempresa where e
 const char *const SqlUltimoMesAnterior =
     "select max(coalesce(seq_quilmar,0)) as Cod from Condia_tce where ug in (?) and extract(month from datae) = ? ";
 
-// The entries of the month: the groups of lines with the same entity type,
-// entry indicator (0 counted as 1), date, event and key.
-const char *const SqlContaLancamentos = "select count(*) from ("
-                                        "select 1 as lancamento "
-                                        "from condia_tce a inner join tabempresa b on b.empresa = a.ug "
-                                        "where a.ug in (?) "
-                                        "and extract(month from a.datae) = ? "
-                                        "group by "
-                                        "B.TIPO, "
-                                        "a.datae, "
-                                        "case "
-                                        "when a.ie = 0  then 1 "
-                                        "else a.ie end, "
-                                        "coalesce(a.evento,'NC'), "
-                                        "coalesce(a.chave,a.automa,'NC'))";
-
-// Every line of the month at once: its entry's rank in the order entries
-// are numbered (entity type, indicator, date, event, key) on top of the
-// starting number. One statement, so the cost follows the month's lines and
-// not its entries times the lines of a day, and one round trip through a
-// server. The lines are found again by their record key, which is how the
-// engine reaches a row most directly. Lines whose entity has no type are
-// numbered like any other: the rank sees one empty type as equal to
-// another, where a comparison with "=" never matched them.
-const char *const SqlNumeraMes = "merge into condia_tce A "
-                                 "using (select l.rdb$db_key as linha, "
+// Every line of the month at once: the rank of its entry, in the order
+// entries are numbered (entity type, indicator with 0 counted as 1, date,
+// event, key; lines equal in all five are one entry), on top of the
+// starting number. The statement returns the highest rank it wrote, which
+// is the number of entries it numbered: the count comes from the very lines
+// it wrote, whatever another workstation commits meanwhile. One statement,
+// so the cost follows the month's lines and not its entries times the lines
+// of a day, and one round trip through a server. The lines are found again
+// by their record key, which is how the engine reaches a row most directly.
+// Lines whose entity has no type are numbered like any other: the rank sees
+// one empty type as equal to another.
+const char *const SqlNumeraMes = "execute block (entidade integer = ?, mes integer = ?, inicio bigint = ?) "
+                                 "returns (lancamentos bigint) "
+                                 "as "
+                                 "declare linha char(8) character set octets; "
+                                 "declare ordem bigint; "
+                                 "begin "
+                                 "lancamentos = 0; "
+                                 "for select l.rdb$db_key, "
                                  "dense_rank() over (order by "
                                  "b.tipo, "
                                  "case when l.ie = 0  then 1 else l.ie end, "
                                  "l.datae, "
                                  "coalesce(l.evento,'NC'), "
-                                 "coalesce(l.chave,l.automa,'NC')) as ordem "
+                                 "coalesce(l.chave,l.automa,'NC')) "
                                  "from condia_tce l inner join tabempresa b on b.empresa = l.ug "
-                                 "where l.ug in (?) "
-                                 "and extract(month from l.datae) = ?) N "
-                                 "on A.rdb$db_key = N.linha "
-                                 "when matched then update set A.seq_quilmar = N.ordem + ?";
+                                 "where l.ug = :entidade "
+                                 "and extract(month from l.datae) = :mes "
+                                 "into :linha, :ordem do "
+                                 "begin "
+                                 "update condia_tce set seq_quilmar = :ordem + :inicio where rdb$db_key = :linha; "
+                                 "if (ordem > lancamentos) then lancamentos = ordem; "
+                                 "end "
+                                 "suspend; "
+                                 "end";
 
 const QString kEmGeracao =
     QStringLiteral("A geração dos arquivos XML está em andamento. Aguarde o término para acertar a sequência.");
@@ -181,15 +179,18 @@ void Tdm_Config::AcertaSequencia(const TPedidoSequencia &pedido)
     // The whole month is renumbered in one transaction: the court files
     // carry these numbers, so a run that fails halfway must leave the old
     // numbering whole rather than half of each. A line that another session
-    // holds is waited for a limited time, then the run gives up.
+    // holds is waited for a limited time, then the run gives up. The entries
+    // are reported only once they are committed: a run that fails reports
+    // none.
     plat::FbConnection &conexao = cdsA.connection();
     std::exception_ptr erro;
     bool ocupadas = false;
+    int lancamentos = 0;
     try {
         plat::TransactionOptions opcoes;
         opcoes.lockTimeoutSeconds = esperaLinhasSegundos_;
         conexao.startTransaction(opcoes);
-        numeraLancamentos();
+        lancamentos = numeraLancamentos();
         conexao.commit();
     } catch (const ProgramEnd &) {
         qrAtualiza.close();
@@ -204,8 +205,11 @@ void Tdm_Config::AcertaSequencia(const TPedidoSequencia &pedido)
     }
     qrAtualiza.close();
     if (!erro) {
-        if (observador_)
+        if (observador_) {
+            observador_->Partes(lancamentos);
+            observador_->PartesConcluidas(lancamentos);
             observador_->FimSequencia();
+        }
         return;
     }
     cdsA.close();
@@ -218,7 +222,7 @@ void Tdm_Config::AcertaSequencia(const TPedidoSequencia &pedido)
         observador_->ErroSequencia(erro);
 }
 
-void Tdm_Config::numeraLancamentos()
+int Tdm_Config::numeraLancamentos()
 {
     const qint64 entidade = EntidadeDiario.toLongLong();
     const int mes = Mes.toInt();
@@ -229,15 +233,10 @@ void Tdm_Config::numeraLancamentos()
         cdsA.open(QString::fromLatin1(SqlUltimoMesAnterior), {entidade, mes - 1});
         numero = cdsA.fieldByName(QStringLiteral("cod")).asInteger();
     }
-
-    cdsA.open(QString::fromLatin1(SqlContaLancamentos), {entidade, mes});
-    const int total = int(cdsA.field(0).asInteger());
     cdsA.close();
-    if (observador_)
-        observador_->Partes(total);
 
-    qrAtualiza.prepare(QString::fromLatin1(SqlNumeraMes));
-    qrAtualiza.execute({entidade, mes, numero});
-    if (observador_)
-        observador_->PartesConcluidas(total);
+    qrAtualiza.open(QString::fromLatin1(SqlNumeraMes), {entidade, mes, numero});
+    const int lancamentos = int(qrAtualiza.fieldByName(QStringLiteral("lancamentos")).asInteger());
+    qrAtualiza.close();
+    return lancamentos;
 }

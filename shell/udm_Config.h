@@ -1,6 +1,5 @@
 #pragma once
 #include "platform/FbDataset.h"
-#include "platform/FbStatement.h"
 
 #include <QObject>
 #include <QString>
@@ -31,12 +30,13 @@ public:
     virtual void SequenciaRecusada(const QString &mensagem) = 0;
     // The checks passed: the month and entity of the run are settled.
     virtual void SequenciaAceita() = 0;
-    // The entries of the month: `total` parts, none complete yet.
+    // The month is committed: the entries the run numbered, `total` parts,
+    // none complete yet. Never reported by a run that fails.
     virtual void Partes(int total) = 0;
-    // `concluidas` of those parts are complete: all of them at once, as
-    // the month is written in one statement.
+    // `concluidas` of those parts are complete: all of them at once, right
+    // after Partes, as the month is committed in one transaction.
     virtual void PartesConcluidas(int concluidas) = 0;
-    // The month is renumbered and committed.
+    // The month is renumbered and committed; its parts were reported.
     virtual void FimSequencia() = 0;
     // The run failed; everything it wrote was undone.
     virtual void ErroSequencia(std::exception_ptr erro) = 0;
@@ -86,16 +86,17 @@ public:
 
     // Free SQL: open(sql, values), read.
     plat::FbDataset cdsA;
-    // The statement that writes the month's numbers, prepared and run once
-    // per run.
-    plat::FbStatement qrAtualiza;
+    // The statement that writes the month's numbers and tells how many
+    // entries it numbered, run once per run.
+    plat::FbDataset qrAtualiza;
 
 private:
     // The month and entity checks and the lock dates; false after a refusal.
     bool validaPedido(const TPedidoSequencia &pedido);
     void recusa(const QString &mensagem);
-    // The entries of the month numbered inside the open transaction.
-    void numeraLancamentos();
+    // The entries of the month numbered inside the open transaction; how
+    // many they are.
+    int numeraLancamentos();
 
     TObservadorSequencia *observador_ = nullptr;
     int esperaLinhasSegundos_ = kEsperaLinhasPadrao;

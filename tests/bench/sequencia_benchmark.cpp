@@ -14,8 +14,10 @@
 //
 // The same is then done on a year of a third of the copies. For each size:
 // min and median time and the module's ratio to the engine; then how the
-// time grew from the smaller year to the larger. Both ways must leave the
-// same numbers, which the benchmark checks after every round.
+// time grew from the smaller year to the larger. After every round each way
+// must have left the numbers of the tests' own reading of the rule
+// (NumeracaoPelaRegra), and the module must have reported that reading's
+// entries as its parts; the exit status is 1 when either did not.
 //
 //   sequencia_benchmark [copies] [rounds]   (defaults: 610 copies, 5 rounds)
 //
@@ -43,8 +45,8 @@
 #include <vector>
 
 namespace {
-// Written here, apart from the module's text: the rule as the engine would
-// be asked for it by hand.
+// The engine's own one-statement numbering, written here apart from the
+// module's text: the rule as the engine would be asked for it by hand.
 const char *const kMergeDoMotor =
     "merge into CONDIA_TCE alvo "
     "using (select c.RDB$DB_KEY as k, "
@@ -104,19 +106,12 @@ void CarregaAno(FixtureDb &db, int copias)
         c.execute(QStringLiteral("set statistics index %1").arg(QLatin1String(indice)));
 }
 
-// The numbers of March of entity 1, as one sum that any difference changes.
-qint64 assinatura(plat::FbConnection &c)
-{
-    return umValor(c,
-                   QStringLiteral("select sum(cast(SEQ_QUILMAR as bigint) * mod(ID, 1000003)) from CONDIA_TCE "
-                                  "where UG = 1 and extract(month from DATAE) = 3"));
-}
-
 struct Medida {
     int copias = 0;
     qint64 linhasAno = 0, linhasMes = 0, lancamentos = 0;
     std::vector<double> motor, modulo;
-    bool iguais = true;
+    // whether each way left the rule's numbers in every round
+    bool motorCerto = true, moduloCerto = true;
 };
 
 Medida mede(int copias, int rodadas)
@@ -134,6 +129,8 @@ Medida mede(int copias, int rodadas)
     std::printf("%d copies: a year of %lld lines, %lld in March of entity 1, ready in %.1f s\n", copias,
                 static_cast<long long>(m.linhasAno), static_cast<long long>(m.linhasMes), t.elapsed() / 1000.0);
 
+    const NumeracaoDaRegra regra = NumeracaoPelaRegra(c, 1, 3);
+
     Tdm_Config cfg(c);
     RelatoSequencia relato;
     cfg.setObservador(&relato);
@@ -144,13 +141,13 @@ Medida mede(int copias, int rodadas)
             std::printf("the module's renumbering did not end well: %s\n",
                         relato.eventos.join(QLatin1String("; ")).toLocal8Bit().constData());
         m.lancamentos = relato.concluidas;
+        m.moduloCerto = m.moduloCerto && std::size_t(relato.concluidas) == regra.lancamentos;
     };
     const auto motor = [&] {
         c.startTransaction();
         c.execute(QString::fromLatin1(kMergeDoMotor));
         c.commit();
     };
-    qint64 depoisDoMotor = 0;
     for (int r = 0; r < rodadas; ++r) {
         // each starts from scattered numbers, so that both write every line
         c.execute(QStringLiteral("update CONDIA_TCE set SEQ_QUILMAR = mod(ID * 7919, 100000) "
@@ -158,13 +155,13 @@ Medida mede(int copias, int rodadas)
         t.restart();
         motor();
         const double sMotor = t.elapsed() / 1000.0;
-        depoisDoMotor = assinatura(c);
+        m.motorCerto = m.motorCerto && NumerosDoDiario(c) == regra.numeros;
         c.execute(QStringLiteral("update CONDIA_TCE set SEQ_QUILMAR = mod(ID * 7919, 100000) "
                                  "where UG = 1 and extract(month from DATAE) = 3"));
         t.restart();
         modulo();
         const double sModulo = t.elapsed() / 1000.0;
-        m.iguais = m.iguais && assinatura(c) == depoisDoMotor;
+        m.moduloCerto = m.moduloCerto && NumerosDoDiario(c) == regra.numeros;
         if (r == 0)
             continue; // warm-up
         m.motor.push_back(sMotor);
@@ -183,7 +180,8 @@ void relata(const Medida &m)
     std::printf("  %-8s %8.2f %8.2f %8.3f %8.3f\n", "engine", motorMin, medicao::mediana(m.motor), 1.0, 1.0);
     std::printf("  %-8s %8.2f %8.2f %8.3f %8.3f\n", "module", moduloMin, medicao::mediana(m.modulo),
                 moduloMin / motorMin, medicao::mediana(m.modulo) / medicao::mediana(m.motor));
-    std::printf("  the module's numbers %s the engine's\n", m.iguais ? "equal" : "DIFFER FROM");
+    std::printf("  the engine's numbers %s the rule's; the module's numbers and parts %s\n",
+                m.motorCerto ? "are" : "are NOT", m.moduloCerto ? "are" : "are NOT");
 }
 
 int uso(std::FILE *saida, const char *programa)
@@ -218,5 +216,5 @@ int main(int argc, char **argv)
     std::printf("from a third to the whole: %.2fx the lines; the engine took %.2fx the time, the module %.2fx\n",
                 linhas, medicao::mediana(grande.motor) / medicao::mediana(terco.motor),
                 medicao::mediana(grande.modulo) / medicao::mediana(terco.modulo));
-    return grande.iguais && terco.iguais ? 0 : 1;
+    return grande.motorCerto && grande.moduloCerto && terco.motorCerto && terco.moduloCerto ? 0 : 1;
 }

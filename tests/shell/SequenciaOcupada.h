@@ -1,14 +1,18 @@
 #pragma once
-// The renumbering while another session holds a line of the month: the run
-// waits as long as it is set to, with the wait cursor over the program, then
-// gives up with a message, nothing changes and the window is ready for
-// another try, which renumbers once the line is free. Shared by the
-// embedded-engine test and the one through a server.
+// The renumbering while another session works on the month, shared by the
+// embedded-engine tests and the ones through a server:
+// - another session holds a line of the month: the run waits as long as it
+//   is set to, with the wait cursor over the program, then gives up with a
+//   message, nothing changes and the window is ready for another try, which
+//   renumbers once the line is free;
+// - another session commits a new entry of the month while the run goes
+//   on: the parts the run reports are the entries it wrote.
 #include "platform/FbConnection.h"
 #include "platform/FbDataset.h"
 #include "platform/MessageBox.h"
 #include "shell/UConfig.h"
 #include "shell/udm_Config.h"
+#include "support/AcertoDeSequencia.h"
 #include "support/JournalLine.h"
 #include "support/Telas.h"
 
@@ -89,9 +93,9 @@ private:
     QMetaObject::Connection barra_;
 };
 
-// `conexao` is the program's attachment, `outra` a second one to the same
-// database (both connected, no transaction open).
-inline void SequenciaComLinhaPresa(plat::FbConnection &conexao, plat::FbConnection &outra)
+// Entity 1 and its March: lines l1, l2 and l3, one entry each (the 1st, 2nd
+// and 3rd), numbered 9, 8 and 7.
+inline void MarcoDeTresLancamentos(plat::FbConnection &conexao)
 {
     insertRow(conexao, QStringLiteral("TABEMPRESA"),
               {{QStringLiteral("EMPRESA"), 1},
@@ -108,6 +112,13 @@ inline void SequenciaComLinhaPresa(plat::FbConnection &conexao, plat::FbConnecti
                            {QStringLiteral("EVENTO"), QStringLiteral("E")},
                            {QStringLiteral("CHAVE"), QStringLiteral("K")},
                            {QStringLiteral("SEQ_QUILMAR"), 10 - i}});
+}
+
+// `conexao` is the program's attachment, `outra` a second one to the same
+// database (both connected, no transaction open).
+inline void SequenciaComLinhaPresa(plat::FbConnection &conexao, plat::FbConnection &outra)
+{
+    MarcoDeTresLancamentos(conexao);
     const QStringList antes = NumerosDeMarco(conexao);
 
     Tdm_Config cfg(conexao);
@@ -139,10 +150,9 @@ inline void SequenciaComLinhaPresa(plat::FbConnection &conexao, plat::FbConnecti
               QStringList{QStringLiteral("Outro usuário está alterando os lançamentos deste mês. "
                                          "Tente novamente mais tarde.")});
     EXPECT_EQ(vista->mensagens.value(0).caption, QGuiApplication::applicationDisplayName());
-    // the month's entries counted, then the wait for the held line under
-    // the wait cursor, and the message, which shows without it; the bar
-    // never moved
-    EXPECT_EQ(vista->eventos, (QStringList{"partes 3 espera", "mensagem"}));
+    // the wait for the held line under the wait cursor, then the message,
+    // which shows without it; the bar never moved
+    EXPECT_EQ(vista->eventos, QStringList{"mensagem"});
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(conexao.inTransaction());
     EXPECT_TRUE(t.ComboMes->isEnabled());
@@ -159,4 +169,46 @@ inline void SequenciaComLinhaPresa(plat::FbConnection &conexao, plat::FbConnecti
               QStringList{QStringLiteral("Acerto de Sequencial do Lançamento efetuado com sucesso!!!")});
     EXPECT_EQ(NumerosDeMarco(conexao),
               (QStringList{QStringLiteral("l1=1"), QStringLiteral("l2=2"), QStringLiteral("l3=3")}));
+}
+
+// Another session commits a fourth entry of March as the run goes on: once
+// the checks have passed (before the run writes) and once the run reports
+// its parts. Either way the parts, the bar's total and its end, are the
+// entries the run wrote: the distinct numbers it left in the month. The
+// entry committed before the write is among them. `conexao` and `outra` as
+// for SequenciaComLinhaPresa.
+inline void SequenciaComLancamentoNovo(plat::FbConnection &conexao, plat::FbConnection &outra)
+{
+    MarcoDeTresLancamentos(conexao);
+    Tdm_Config cfg(conexao);
+    for (const bool antesDaEscrita : {true, false}) {
+        SCOPED_TRACE(antesDaEscrita ? "committed before the write" : "committed as the parts are reported");
+        conexao.execute(QStringLiteral("DELETE FROM CONDIA_TCE WHERE DISCRI = 'l4'"));
+        RelatoSequencia relato;
+        const auto novo = [&] {
+            insertJournalLine(outra,
+                              {{QStringLiteral("DISCRI"), QStringLiteral("l4")},
+                               {QStringLiteral("UG"), 1},
+                               {QStringLiteral("IE"), 1},
+                               {QStringLiteral("DATAE"), QDate(2024, 3, 4)},
+                               {QStringLiteral("EVENTO"), QStringLiteral("E")},
+                               {QStringLiteral("CHAVE"), QStringLiteral("K")}});
+        };
+        (antesDaEscrita ? relato.aoAceitar : relato.aoNumerar) = novo;
+        cfg.setObservador(&relato);
+        cfg.AcertaSequencia(PedidoDaLista(cfg, 3, QStringLiteral("0001")));
+        EXPECT_FALSE(relato.aoAceitar || relato.aoNumerar) << "the new entry was committed";
+
+        plat::FbDataset ds(conexao, QStringLiteral("ds"));
+        ds.open(QStringLiteral("SELECT COUNT(DISTINCT SEQ_QUILMAR), COUNT(*) FROM CONDIA_TCE WHERE UG = 1 AND "
+                               "EXTRACT(MONTH FROM DATAE) = 3"));
+        const int escritos = int(ds.field(0).asInteger());
+        EXPECT_EQ(ds.field(1).asInteger(), 4);
+        ds.close();
+        EXPECT_EQ(escritos, antesDaEscrita ? 4 : 3);
+        EXPECT_EQ(
+            relato.eventos,
+            (QStringList{QStringLiteral("aceita"), QStringLiteral("partes %1").arg(escritos), QStringLiteral("fim")}));
+        EXPECT_EQ(relato.concluidas, escritos);
+    }
 }

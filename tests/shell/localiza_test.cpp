@@ -205,8 +205,8 @@ TEST_F(Localiza, UpdateQueryBindsItsValues)
 {
     Tdm_Config cfg(fx.conn());
     fx.conn().startTransaction();
-    cfg.qrAtualiza.prepare(QStringLiteral("update TABEMPRESA set NOME = ? where EMPRESA = ?"));
-    EXPECT_EQ(cfg.qrAtualiza.execute({QStringLiteral("D'OESTE"), 2}), 1);
+    cfg.qrAtualiza.open(QStringLiteral("update TABEMPRESA set NOME = ? where EMPRESA = ?"),
+                        {QStringLiteral("D'OESTE"), 2});
     cfg.qrAtualiza.close();
     fx.conn().commit();
     cfg.cdsA.close();

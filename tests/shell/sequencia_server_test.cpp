@@ -1,5 +1,5 @@
 // The renumbering through a Firebird server while another workstation holds
-// a line of the month.
+// a line of the month, or commits a new entry of it.
 #include "SequenciaOcupada.h"
 #include "platform/FbScript.h"
 #include "platform/Regional.h"
@@ -17,32 +17,49 @@ void configura(plat::FbConnection &c, const QString &banco)
     c.setUser(env("CORVANE_TEST_USER"));
     c.setPassword(env("CORVANE_TEST_PASSWORD"));
 }
+
+// A fresh database on the server, with the program's attachment and a
+// second one to it.
+class SequenciaServidor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString host = env("CORVANE_TEST_SERVER");
+        if (host.isEmpty()) {
+            if (env("CI") == QLatin1String("true"))
+                FAIL() << "CI=true but CORVANE_TEST_SERVER is not set: the server tests must run";
+            GTEST_SKIP() << "no Firebird server configured (set CORVANE_TEST_SERVER or run with CI=true)";
+        }
+        ASSERT_TRUE(dir.isValid());
+        // the server process writes the database into this folder
+        QFile::setPermissions(dir.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                  | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+        const QString banco = host + QLatin1Char(':') + dir.filePath(QStringLiteral("Tavrik2024.FDB"));
+        plat::setRegional(plat::Regional::portuguese());
+        configura(conexao, banco);
+        conexao.createDatabase();
+        plat::runScriptFile(conexao, QStringLiteral(CORVANE_FIXTURES "/accounting.sql"));
+        configura(outra, banco);
+        outra.connect();
+    }
+    void TearDown() override
+    {
+        outra.disconnect();
+        conexao.disconnect();
+    }
+
+    QTemporaryDir dir;
+    plat::FbConnection conexao, outra;
+};
 }
 
-TEST(SequenciaServidor, AHeldLineEndsTheRunWithAMessageAndASecondTryRenumbers)
+TEST_F(SequenciaServidor, AHeldLineEndsTheRunWithAMessageAndASecondTryRenumbers)
 {
-    const QString host = env("CORVANE_TEST_SERVER");
-    if (host.isEmpty()) {
-        if (env("CI") == QLatin1String("true"))
-            FAIL() << "CI=true but CORVANE_TEST_SERVER is not set: the server tests must run";
-        GTEST_SKIP() << "no Firebird server configured (set CORVANE_TEST_SERVER or run with CI=true)";
-    }
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    // the server process writes the database into this folder
-    QFile::setPermissions(dir.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                              | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
-    const QString banco = host + QLatin1Char(':') + dir.filePath(QStringLiteral("Tavrik2024.FDB"));
-    plat::setRegional(plat::Regional::portuguese());
-
-    plat::FbConnection conexao, outra;
-    configura(conexao, banco);
-    conexao.createDatabase();
-    plat::runScriptFile(conexao, QStringLiteral(CORVANE_FIXTURES "/accounting.sql"));
-    configura(outra, banco);
-    outra.connect();
     SequenciaComLinhaPresa(conexao, outra);
-    outra.disconnect();
-    conexao.disconnect();
+}
+
+TEST_F(SequenciaServidor, TheRunReportsTheEntriesItWroteWhileAnotherSessionAddsOne)
+{
+    SequenciaComLancamentoNovo(conexao, outra);
 }

@@ -35,10 +35,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
-#include <map>
 #include <optional>
-#include <set>
-#include <tuple>
 
 namespace {
 const QString kSucesso = QStringLiteral("Acerto de Sequencial do Lançamento efetuado com sucesso!!!");
@@ -89,6 +86,50 @@ int Item(QComboBox *c, const QString &inicio)
             return i;
     return -1;
 }
+
+// The database refuses a run that writes `numero` to a line, while the
+// object lives: at the write (a check on the column), or at the commit (a
+// commit trigger that finds the number), once every line is written.
+class NumeroRecusado {
+public:
+    enum Onde { NaEscrita, NoCommit };
+    NumeroRecusado(plat::FbConnection &c, Onde onde, int numero) : c_(c), onde_(onde), numero_(numero)
+    {
+        if (onde_ == NaEscrita) {
+            c_.execute(QStringLiteral("ALTER TABLE CONDIA_TCE ADD CONSTRAINT CK_SEM_%1 CHECK (SEQ_QUILMAR <> %1)")
+                           .arg(numero_));
+            return;
+        }
+        c_.execute(QStringLiteral("CREATE EXCEPTION E_SEM_%1 'sem %1'").arg(numero_));
+        c_.execute(QStringLiteral("CREATE TRIGGER T_SEM_%1 ON TRANSACTION COMMIT AS BEGIN "
+                                  "IF (EXISTS (SELECT 1 FROM CONDIA_TCE WHERE SEQ_QUILMAR = %1)) "
+                                  "THEN EXCEPTION E_SEM_%1; END")
+                       .arg(numero_));
+    }
+    ~NumeroRecusado()
+    {
+        try {
+            if (onde_ == NaEscrita) {
+                c_.execute(QStringLiteral("ALTER TABLE CONDIA_TCE DROP CONSTRAINT CK_SEM_%1").arg(numero_));
+            } else {
+                c_.execute(QStringLiteral("DROP TRIGGER T_SEM_%1").arg(numero_));
+                c_.execute(QStringLiteral("DROP EXCEPTION E_SEM_%1").arg(numero_));
+            }
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+    NumeroRecusado(const NumeroRecusado &) = delete;
+    NumeroRecusado &operator=(const NumeroRecusado &) = delete;
+    // The text the refusal's message holds.
+    QString nome() const { return QString::fromLatin1(onde_ == NaEscrita ? "CK_SEM_%1" : "E_SEM_%1").arg(numero_); }
+    const char *onde() const { return onde_ == NaEscrita ? "at the write" : "at the commit"; }
+
+private:
+    plat::FbConnection &c_;
+    Onde onde_;
+    int numero_;
+};
 
 // The configuration data module on a fixture database, hearing its reports.
 class Config : public ::testing::Test {
@@ -254,7 +295,7 @@ TEST_F(Config, RenumbersTheMonthCountingOnFromThePreviousMonth)
     EXPECT_EQ(Numeros(db.conn()), esperado);
     EXPECT_FALSE(db.conn().inTransaction());
     EXPECT_FALSE(db.conn().taskRunning());
-    EXPECT_FALSE(cfg.qrAtualiza.prepared());
+    EXPECT_FALSE(cfg.qrAtualiza.active());
 
     // a request without month and entity renumbers those of the earlier
     // run to the same numbers, whatever the regional date format (the date
@@ -298,10 +339,9 @@ TEST_F(Config, RenumbersTheMonthCountingOnFromThePreviousMonth)
 }
 
 // A grown month, its copies on days and keys of their own and some lines
-// without a number, is numbered line for line as a reading of the rule made
-// here gives it: the month's distinct entries (type, indicator with 0 read
-// as 1, date, event or NC, key or automa or NC) sorted, an empty value
-// first, and numbered on from the previous month's highest.
+// without a number, is numbered line for line as the tests' own reading of
+// the rule gives it (NumeracaoPelaRegra), and its parts are that reading's
+// entries.
 TEST(ConfigMesGrande, EveryLineGetsTheRankOfItsEntry)
 {
     plat::setRegional(plat::Regional::portuguese());
@@ -317,71 +357,41 @@ TEST(ConfigMesGrande, EveryLineGetsTheRankOfItsEntry)
     c.execute(QStringLiteral("UPDATE CONDIA_TCE SET EVENTO = NULL, CHAVE = NULL, AUTOMA = IIF(MOD(ID, 2) = 0, "
                              "'A' || MOD(ID, 4), NULL) WHERE MOD(ID, 13) = 0"));
 
-    using Texto = std::optional<QString>;
-    auto texto = [](const plat::FbField &f) { return f.isNull() ? Texto() : Texto(f.asString()); };
-    using Lancamento = std::tuple<Texto, std::optional<qint64>, QDate, QString, QString>;
-    plat::FbDataset ds(c, QStringLiteral("ds"));
-    ds.open(QStringLiteral("SELECT MAX(SEQ_QUILMAR) FROM CONDIA_TCE WHERE UG = 1 AND EXTRACT(MONTH FROM DATAE) = 2"));
-    const qint64 inicio = ds.field(0).asInteger();
-    ds.open(QStringLiteral("SELECT a.ID, b.TIPO, a.IE, a.DATAE, a.EVENTO, a.CHAVE, a.AUTOMA, a.SEQ_QUILMAR, "
-                           "a.UG, EXTRACT(MONTH FROM a.DATAE) FROM CONDIA_TCE a "
-                           "JOIN TABEMPRESA b ON b.EMPRESA = a.UG"));
-    std::map<qint64, Lancamento> doMes;
-    std::map<qint64, QString> esperado;
-    for (; !ds.eof(); ds.next()) {
-        const qint64 id = ds.field(0).asInteger();
-        if (ds.field(8).asInteger() != 1 || ds.field(9).asInteger() != 3) {
-            esperado[id] = ds.field(7).asString(); // untouched
-            continue;
-        }
-        std::optional<qint64> ie;
-        if (!ds.field(2).isNull())
-            ie = ds.field(2).asInteger() == 0 ? 1 : ds.field(2).asInteger();
-        const QString evento = texto(ds.field(4)).value_or(QStringLiteral("NC"));
-        const QString chave = texto(ds.field(5)).value_or(texto(ds.field(6)).value_or(QStringLiteral("NC")));
-        doMes[id] = {texto(ds.field(1)), ie, ds.field(3).asDate(), evento, chave};
-    }
-    ds.close();
-    std::set<Lancamento> lancamentos;
-    for (const auto &[id, l] : doMes)
-        lancamentos.insert(l);
-    for (const auto &[id, l] : doMes)
-        esperado[id] = QString::number(inicio + 1 + std::distance(lancamentos.begin(), lancamentos.find(l)));
-    ASSERT_GT(doMes.size(), 1500u);
-    ASSERT_GT(lancamentos.size(), 500u);
+    const NumeracaoDaRegra regra = NumeracaoPelaRegra(c, 1, 3);
+    ASSERT_GT(regra.linhasDoMes, 1500u);
+    ASSERT_GT(regra.lancamentos, 500u);
 
     Tdm_Config cfg(c);
     RelatoSequencia relato;
     cfg.setObservador(&relato);
     cfg.AcertaSequencia(PedidoDaLista(cfg, 3, QStringLiteral("0001")));
     EXPECT_EQ(relato.eventos,
-              (QStringList{QStringLiteral("aceita"), QStringLiteral("partes %1").arg(lancamentos.size()),
+              (QStringList{QStringLiteral("aceita"), QStringLiteral("partes %1").arg(regra.lancamentos),
                            QStringLiteral("fim")}));
-    std::map<qint64, QString> numeros;
-    ds.open(QStringLiteral("SELECT ID, SEQ_QUILMAR FROM CONDIA_TCE"));
-    for (; !ds.eof(); ds.next())
-        numeros[ds.field(0).asInteger()] = ds.field(1).asString();
-    EXPECT_EQ(numeros, esperado);
+    EXPECT_EQ(NumerosDoDiario(c), regra.numeros);
 }
 
+// A run the database refuses, at the write or at the commit once every line
+// is written, reports no parts and leaves the old numbers whole.
 TEST_F(Config, ARunFailingHalfwayLeavesTheOldNumbersWhole)
 {
     for (int i = 1; i <= 4; ++i)
         Linha(db, QStringLiteral("l%1").arg(i), 1, 1, QDate(2024, 1, i), QStringLiteral("E"), QStringLiteral("K"),
               i * 10);
-    // the third entry's new number is refused by the database
-    db.run(QStringLiteral("ALTER TABLE CONDIA_TCE ADD CONSTRAINT CK_SEM_TRES CHECK (SEQ_QUILMAR <> 3);\n"));
     const QMap<QString, QString> antes = Numeros(db.conn());
-
-    EXPECT_EQ(Acerta(Pedido(1, QStringLiteral("0001"))),
-              (QStringList{QStringLiteral("aceita"), QStringLiteral("partes 4"), QStringLiteral("erro")}));
-    // the month is written by one statement: none of it counts as done
-    EXPECT_EQ(relato.concluidas, 0);
-    EXPECT_EQ(Numeros(db.conn()), antes);
+    for (const NumeroRecusado::Onde onde : {NumeroRecusado::NaEscrita, NumeroRecusado::NoCommit}) {
+        // the third entry's new number is refused
+        const NumeroRecusado recusa(db.conn(), onde, 3);
+        SCOPED_TRACE(recusa.onde());
+        EXPECT_EQ(Acerta(Pedido(1, QStringLiteral("0001"))),
+                  (QStringList{QStringLiteral("aceita"), QStringLiteral("erro")}));
+        EXPECT_EQ(relato.concluidas, 0);
+        EXPECT_EQ(Numeros(db.conn()), antes);
+        EXPECT_FALSE(db.conn().inTransaction());
+        EXPECT_FALSE(db.conn().taskRunning());
+        EXPECT_FALSE(cfg.qrAtualiza.active());
+    }
     EXPECT_EQ(antes.value(QStringLiteral("l1")), QStringLiteral("10"));
-    EXPECT_FALSE(db.conn().inTransaction());
-    EXPECT_FALSE(db.conn().taskRunning());
-    EXPECT_FALSE(cfg.qrAtualiza.prepared());
 }
 
 // ---------------------------------------------------------------- the window
@@ -437,33 +447,52 @@ TEST_F(Config, TheWindowAsksWhatTheUserChoseAndShowsTheReports)
     EXPECT_FALSE(w.Pedido().mes.has_value());
     EXPECT_FALSE(w.Pedido().entidade.has_value());
 
-    // an error reaches the exception handler; the bar stays empty (the
-    // month is written all at once or not at all) and the selectors stay
-    // disabled
-    db.run(QStringLiteral("ALTER TABLE CONDIA_TCE ADD CONSTRAINT CK_SEM_DOIS CHECK (SEQ_QUILMAR <> 2);\n"));
-    vista.reset();
-    vista.emplace(t.ProgTotal, cfg);
-    t.BtnOkDiario->click();
-    ASSERT_EQ(vista->mensagens.size(), 1);
-    EXPECT_TRUE(vista->mensagens[0].text.contains(QStringLiteral("CK_SEM_DOIS")))
-        << vista->mensagens[0].text.toStdString();
-    EXPECT_EQ(vista->eventos, (QStringList{"partes 2 espera", "mensagem"}));
-    EXPECT_EQ(t.ProgTotal->value(), 0);
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_FALSE(t.ComboMes->isEnabled());
-    vista.reset();
-    EXPECT_EQ(Numeros(db.conn()).value(QStringLiteral("x")), QStringLiteral("1"));
+    // an error, at the write or at the commit, reaches the exception
+    // handler; the bar stays empty (the parts show only once the month is
+    // committed) and the selectors stay disabled
+    for (const NumeroRecusado::Onde onde : {NumeroRecusado::NaEscrita, NumeroRecusado::NoCommit}) {
+        // numbers away from those the run writes: only the run meets the
+        // refused one
+        db.conn().execute(QStringLiteral("UPDATE CONDIA_TCE SET SEQ_QUILMAR = SEQ_QUILMAR + 10"));
+        const QMap<QString, QString> antes = Numeros(db.conn());
+        const NumeroRecusado recusa(db.conn(), onde, 2);
+        SCOPED_TRACE(recusa.onde());
+        vista.reset();
+        vista.emplace(t.ProgTotal, cfg);
+        t.BtnOkDiario->click();
+        ASSERT_EQ(vista->mensagens.size(), 1);
+        EXPECT_TRUE(vista->mensagens[0].text.contains(recusa.nome())) << vista->mensagens[0].text.toStdString();
+        EXPECT_EQ(vista->eventos, QStringList{"mensagem"});
+        EXPECT_EQ(t.ProgTotal->value(), 0);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_FALSE(t.ComboMes->isEnabled());
+        EXPECT_EQ(Numeros(db.conn()), antes);
+    }
 }
 
-TEST(ConfigOcupada, AHeldLineEndsTheRunWithAMessageAndASecondTryRenumbers)
-{
-    plat::setRegional(plat::Regional::portuguese());
+// The renumbering on the program's attachment while a second one to the
+// same database works on the month.
+class ConfigOcupada : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        plat::setRegional(plat::Regional::portuguese());
+        outra.setDatabase(db.accountingPath());
+        outra.setUser(QStringLiteral("SYSDBA"));
+        outra.connect();
+    }
     FixtureDb db;
     plat::FbConnection outra;
-    outra.setDatabase(db.accountingPath());
-    outra.setUser(QStringLiteral("SYSDBA"));
-    outra.connect();
+};
+
+TEST_F(ConfigOcupada, AHeldLineEndsTheRunWithAMessageAndASecondTryRenumbers)
+{
     SequenciaComLinhaPresa(db.conn(), outra);
+}
+
+TEST_F(ConfigOcupada, TheRunReportsTheEntriesItWroteWhileAnotherSessionAddsOne)
+{
+    SequenciaComLancamentoNovo(db.conn(), outra);
 }
 
 // A fatal end met by an event handler inside nested event loops (a modal

@@ -911,7 +911,8 @@ TEST_F(Execucao, RunAndRenumberingOnOneConnectionTakeTurns)
     EXPECT_EQ(Conteudo(pasta + "Lancamento.xml"), Conteudo(GoldenMarco()));
     EXPECT_TRUE(rec.messages.isEmpty());
 
-    // The run, asked for while the renumbering writes the month.
+    // The run, asked for while the renumbering is under way (as it reports
+    // its parts, before its end).
     QTemporaryDir outra;
     tela->edCaminho->setText(QDir::toNativeSeparators(outra.path()) + QDir::separator());
     sequencia.eventos.clear();
