@@ -38,7 +38,7 @@ elif [ -z "${CORVANE_TEST_SERVER:-}" ]; then
 fi
 cd "$build"
 status=0
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 --timeout 600 || status=$?
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j4 --timeout 600 || status=$?
 if [ -n "$skipped" ]; then
   echo "The tests labelled \"server\" were skipped ($skipped)."
 fi
