@@ -180,7 +180,7 @@ void relata(const Medida &m)
     std::printf("  %-8s %8.2f %8.2f %8.3f %8.3f\n", "engine", motorMin, medicao::mediana(m.motor), 1.0, 1.0);
     std::printf("  %-8s %8.2f %8.2f %8.3f %8.3f\n", "module", moduloMin, medicao::mediana(m.modulo),
                 moduloMin / motorMin, medicao::mediana(m.modulo) / medicao::mediana(m.motor));
-    std::printf("  the engine's numbers %s the rule's; the module's numbers and parts %s\n",
+    std::printf("  the engine's numbers %s the rule's; the module's numbers and parts %s the rule's\n",
                 m.motorCerto ? "are" : "are NOT", m.moduloCerto ? "are" : "are NOT");
 }
 
