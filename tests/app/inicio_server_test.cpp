@@ -7,6 +7,7 @@
 #include "shell/BaseDados.h"
 #include "support/MessageRecorder.h"
 #include "support/ServidorMudo.h"
+#include "support/ServidorDeTeste.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -35,12 +36,9 @@ void cria(const QString &banco, const QString &charset, const QString &script, c
 // False (with a skip or a failure recorded) when there is no server.
 bool Instala(const QString &dir, const QString &extra = {})
 {
-    const QString host = env("CORVANE_TEST_SERVER");
-    if (host.isEmpty()) {
-        if (env("CI") == QLatin1String("true"))
-            ADD_FAILURE() << "CI=true but CORVANE_TEST_SERVER is not set: the server tests must run";
+    const QString host = ServidorDeTeste();
+    if (host.isEmpty())
         return false;
-    }
     // the server process reads and writes these folders
     for (const QString &d : {dir, dir + QStringLiteral("ARQ2019"), dir + QStringLiteral("TABDEF")}) {
         QDir().mkpath(d);
@@ -78,8 +76,8 @@ TEST(InicioServidor, OpensBothDatabasesThroughTheServer)
     ASSERT_TRUE(tmp.isValid());
     const QString dir = tmp.path() + QLatin1Char('/');
     if (!Instala(dir))
-        GTEST_SKIP() << "no Firebird server configured (set CORVANE_TEST_SERVER or run with CI=true)";
-    const QString host = env("CORVANE_TEST_SERVER");
+        return;
+    const QString host = ServidorDeTeste();
 
     MessageRecorder rec;
     TModulos modulos;
@@ -103,7 +101,7 @@ TEST(InicioServidor, ChartOfAccountsOnAServerThatNeverAnswers)
     ASSERT_TRUE(tmp.isValid());
     const QString dir = tmp.path() + QLatin1Char('/');
     if (!Instala(dir, QStringLiteral("ServidorTABDEF=") + mudo.host() + QLatin1Char('\n')))
-        GTEST_SKIP() << "no Firebird server configured (set CORVANE_TEST_SERVER or run with CI=true)";
+        return;
 
     MessageRecorder rec;
     TModulos modulos;

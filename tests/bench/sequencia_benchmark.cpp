@@ -148,20 +148,20 @@ Medida mede(int copias, int rodadas)
         c.execute(QString::fromLatin1(kMergeDoMotor));
         c.commit();
     };
+    // One step's time, from scattered numbers, so that each step writes
+    // every line; `certo` keeps whether the step left the rule's numbers.
+    const auto cronometra = [&](const std::function<void()> &passo, bool &certo) {
+        c.execute(QStringLiteral("update CONDIA_TCE set SEQ_QUILMAR = mod(ID * 7919, 100000) "
+                                 "where UG = 1 and extract(month from DATAE) = 3"));
+        t.restart();
+        passo();
+        const double segundos = t.elapsed() / 1000.0;
+        certo = certo && NumerosDoDiario(c) == regra.numeros;
+        return segundos;
+    };
     for (int r = 0; r < rodadas; ++r) {
-        // each starts from scattered numbers, so that both write every line
-        c.execute(QStringLiteral("update CONDIA_TCE set SEQ_QUILMAR = mod(ID * 7919, 100000) "
-                                 "where UG = 1 and extract(month from DATAE) = 3"));
-        t.restart();
-        motor();
-        const double sMotor = t.elapsed() / 1000.0;
-        m.motorCerto = m.motorCerto && NumerosDoDiario(c) == regra.numeros;
-        c.execute(QStringLiteral("update CONDIA_TCE set SEQ_QUILMAR = mod(ID * 7919, 100000) "
-                                 "where UG = 1 and extract(month from DATAE) = 3"));
-        t.restart();
-        modulo();
-        const double sModulo = t.elapsed() / 1000.0;
-        m.moduloCerto = m.moduloCerto && NumerosDoDiario(c) == regra.numeros;
+        const double sMotor = cronometra(motor, m.motorCerto);
+        const double sModulo = cronometra(modulo, m.moduloCerto);
         if (r == 0)
             continue; // warm-up
         m.motor.push_back(sMotor);

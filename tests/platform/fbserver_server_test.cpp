@@ -4,6 +4,7 @@
 #include "platform/DbError.h"
 #include "platform/FbConnection.h"
 #include "platform/FbDataset.h"
+#include "support/ServidorDeTeste.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -18,12 +19,9 @@ class FbServer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        host = env("CORVANE_TEST_SERVER");
-        if (host.isEmpty()) {
-            if (env("CI") == QLatin1String("true"))
-                FAIL() << "CI=true but CORVANE_TEST_SERVER is not set: the server tests must run";
-            GTEST_SKIP() << "no Firebird server configured (set CORVANE_TEST_SERVER or run with CI=true)";
-        }
+        host = ServidorDeTeste();
+        if (host.isEmpty())
+            return;
         ASSERT_TRUE(dir.isValid());
         QFile::setPermissions(dir.path(),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner

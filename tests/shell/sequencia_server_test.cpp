@@ -3,6 +3,7 @@
 #include "SequenciaOcupada.h"
 #include "platform/FbScript.h"
 #include "platform/Regional.h"
+#include "support/ServidorDeTeste.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,12 +25,9 @@ class SequenciaServidor : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const QString host = env("CORVANE_TEST_SERVER");
-        if (host.isEmpty()) {
-            if (env("CI") == QLatin1String("true"))
-                FAIL() << "CI=true but CORVANE_TEST_SERVER is not set: the server tests must run";
-            GTEST_SKIP() << "no Firebird server configured (set CORVANE_TEST_SERVER or run with CI=true)";
-        }
+        const QString host = ServidorDeTeste();
+        if (host.isEmpty())
+            return;
         ASSERT_TRUE(dir.isValid());
         // the server process writes the database into this folder
         QFile::setPermissions(dir.path(),

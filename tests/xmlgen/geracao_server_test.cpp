@@ -6,6 +6,7 @@
 #include "support/Conteudo.h"
 #include "support/GeracaoDb.h"
 #include "support/MessageRecorder.h"
+#include "support/ServidorDeTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,12 +46,9 @@ class GeracaoServidor : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const QString host = env("CORVANE_TEST_SERVER");
-        if (host.isEmpty()) {
-            if (env("CI") == QLatin1String("true"))
-                FAIL() << "CI=true but CORVANE_TEST_SERVER is not set: the server tests must run";
-            GTEST_SKIP() << "no Firebird server configured (set CORVANE_TEST_SERVER or run with CI=true)";
-        }
+        const QString host = ServidorDeTeste();
+        if (host.isEmpty())
+            return;
         plat::setRegional(plat::Regional::portuguese());
         // the server process reads and writes this folder
         QFile::setPermissions(banco.path(),
