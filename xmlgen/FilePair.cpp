@@ -257,6 +257,11 @@ bool resumoValido(const QByteArray &r)
 // those of 11 or 12 hold the old file's identity.
 std::vector<Entrada> leRegistro(const QByteArray &registro, const QByteArray &conteudo, const QList<QByteArray> &alvos)
 {
+    const auto ilegivel = [&registro](qsizetype linha) {
+        const std::string what = "cannot use line " + std::to_string(linha) + " of";
+        return PairRecordError(textoDoErro(what.c_str(), registro, EINVAL), PairRecordError::Reason::NotUnderstood,
+                               EINVAL);
+    };
     std::vector<Entrada> entradas;
     const QList<QByteArray> linhas = conteudo.split('\n');
     for (qsizetype i = 0; i + 1 < linhas.size(); ++i) {
@@ -265,26 +270,22 @@ std::vector<Entrada> leRegistro(const QByteArray &registro, const QByteArray &co
             linha.chop(1);
         const QList<QByteArray> c = linha.split('\t');
         const qsizetype n = c.size();
+        if (n != 7 && n != 8 && n != 11 && n != 12)
+            throw ilegivel(i + 1);
         Entrada e;
-        std::optional<Identidade> novo;
-        if (n == 7 || n == 8 || n == 11 || n == 12) {
-            e.alvo = c[0];
-            e.novo = c[1];
-            e.temAntigo = c[2] != "-";
-            e.antigo = e.temAntigo ? c[2] : QByteArray();
-            novo = leIdentidade(c, 3);
-            if (n >= 11)
-                e.idAntigo = leIdentidade(c, 7);
-            if (n % 2 == 0)
-                e.resumoNovo = c[n - 1];
-        }
+        e.alvo = c[0];
+        e.novo = c[1];
+        e.temAntigo = c[2] != "-";
+        e.antigo = e.temAntigo ? c[2] : QByteArray();
+        const std::optional<Identidade> novo = leIdentidade(c, 3);
+        if (n >= 11)
+            e.idAntigo = leIdentidade(c, 7);
+        if (n % 2 == 0)
+            e.resumoNovo = c[n - 1];
         if (!novo || (n >= 11 && !e.idAntigo) || (n % 2 == 0 && !resumoValido(e.resumoNovo)) || !alvos.contains(e.alvo)
             || !arquivos::nomeOcultoDe(e.novo, e.alvo)
-            || (e.temAntigo && !arquivos::nomeOcultoDe(e.antigo, e.alvo, kAnterior))) {
-            const std::string what = "cannot use line " + std::to_string(i + 1) + " of";
-            throw PairRecordError(textoDoErro(what.c_str(), registro, EINVAL), PairRecordError::Reason::NotUnderstood,
-                                  EINVAL);
-        }
+            || (e.temAntigo && !arquivos::nomeOcultoDe(e.antigo, e.alvo, kAnterior)))
+            throw ilegivel(i + 1);
         e.idNovo = *novo;
         entradas.push_back(e);
     }
@@ -573,7 +574,7 @@ void FilePair::putInPlace(const std::vector<XmlListWriter *> &files, const QStri
 
     if (err) {
         const std::string motivo = textoDoErro("cannot save", culpado, err);
-        descarta();
+        // the way back removes the new files that did not go in place too
         Volta volta = voltaAoAnterior(pasta, registro, entradas);
         if (!volta.arquivos.empty())
             throw SplitPairError(motivo + "; the old files could not all be put back", std::move(volta.arquivos),

@@ -42,9 +42,7 @@ bool Instala(const QString &dir, const QString &extra = {})
     // the server process reads and writes these folders
     for (const QString &d : {dir, dir + QStringLiteral("ARQ2019"), dir + QStringLiteral("TABDEF")}) {
         QDir().mkpath(d);
-        QFile::setPermissions(d,
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                  | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+        AbreAoServidor(d);
     }
     cria(host + QLatin1Char(':') + dir + QStringLiteral("ARQ2019/Tavrik2019.FDB"), QString(),
          QStringLiteral("accounting.sql"),

@@ -23,9 +23,7 @@ protected:
         if (host.isEmpty())
             return;
         ASSERT_TRUE(dir.isValid());
-        QFile::setPermissions(dir.path(),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                  | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+        AbreAoServidor(dir.path());
         path = dir.filePath(QStringLiteral("server.fdb"));
     }
     void configure(FbConnection &c, const QString &password)

@@ -30,9 +30,7 @@ protected:
             return;
         ASSERT_TRUE(dir.isValid());
         // the server process writes the database into this folder
-        QFile::setPermissions(dir.path(),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                  | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+        AbreAoServidor(dir.path());
         const QString banco = host + QLatin1Char(':') + dir.filePath(QStringLiteral("Tavrik2024.FDB"));
         plat::setRegional(plat::Regional::portuguese());
         configura(conexao, banco);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QFile>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -17,4 +18,12 @@ inline QString ServidorDeTeste()
             [] { GTEST_SKIP() << "no Firebird server configured (set CORVANE_TEST_SERVER or run with CI=true)"; }();
     }
     return host;
+}
+
+// Lets the server process, which may run as another user, read and write
+// in the folder `pasta` (where the test's databases are).
+inline void AbreAoServidor(const QString &pasta)
+{
+    QFile::setPermissions(pasta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                     | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
 }

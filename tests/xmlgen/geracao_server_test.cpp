@@ -51,9 +51,7 @@ protected:
             return;
         plat::setRegional(plat::Regional::portuguese());
         // the server process reads and writes this folder
-        QFile::setPermissions(banco.path(),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                  | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+        AbreAoServidor(banco.path());
         for (plat::FbConnection *c : {&estacao1, &estacao2}) {
             c->setDatabase(host + QLatin1Char(':') + banco.filePath(QStringLiteral("Tavrik2024.FDB")));
             c->setUser(env("CORVANE_TEST_USER"));
