@@ -95,33 +95,57 @@ bool mesmoArquivo(const struct stat &a, const struct stat &b) { return a.st_dev 
 // a step that must not reach the disk without them.
 void sincroniza(const QByteArray &pasta) { operacao(Op::Sync, pasta); }
 
-// The names in the folder `pasta`; none when it cannot be read.
-QList<QByteArray> nomesNaPasta(const QByteArray &pasta)
+// The names in the folder `pasta`, in their order; nothing, with errno
+// set, when it cannot be read.
+std::optional<QList<QByteArray>> nomesNaPasta(const QByteArray &pasta)
 {
+    DIR *d = ::opendir(pasta.constData());
+    if (!d)
+        return std::nullopt;
     QList<QByteArray> nomes;
-    if (DIR *d = ::opendir(pasta.constData())) {
-        while (const dirent *e = ::readdir(d))
-            nomes << QByteArray(e->d_name);
-        ::closedir(d);
+    int err = 0;
+    for (;;) {
+        errno = 0;
+        const dirent *e = ::readdir(d);
+        if (!e) {
+            err = errno;
+            break;
+        }
+        nomes << QByteArray(e->d_name);
     }
+    ::closedir(d);
+    if (err) {
+        errno = err;
+        return std::nullopt;
+    }
+    std::sort(nomes.begin(), nomes.end());
     return nomes;
 }
 
-// The kept old files of `alvos` the folder holds: regular files under the
-// second names a put-in-place gives them, in the order of their names. A
+// The kept old files of `alvos` the folder holds, in the order of their
+// names: whatever is under a second name a put-in-place gives (a file, a
+// symbolic link: the old file may have been either) but a folder, which
+// no put-in-place keeps; a name whose look fails is one too, unseen. A
 // second name of the very file under its name keeps nothing that is not
-// there already, and is left out.
-std::vector<PairRecordError::Kept> guardadosNaPasta(const QByteArray &pasta, const QList<QByteArray> &alvos)
+// there already, and is left out. Nothing, with errno set, when the folder
+// cannot be listed.
+std::optional<std::vector<PairRecordError::Kept>> guardadosNaPasta(const QByteArray &pasta,
+                                                                    const QList<QByteArray> &alvos)
 {
+    const std::optional<QList<QByteArray>> nomes = nomesNaPasta(pasta);
+    if (!nomes)
+        return std::nullopt;
     std::vector<PairRecordError::Kept> guardados;
-    QList<QByteArray> nomes = nomesNaPasta(pasta);
-    std::sort(nomes.begin(), nomes.end());
-    for (const QByteArray &nome : std::as_const(nomes)) {
+    for (const QByteArray &nome : *nomes) {
         for (const QByteArray &alvo : alvos) {
+            if (!arquivos::nomeOcultoDe(nome, alvo, kAnterior))
+                continue;
             struct stat g, a;
-            if (arquivos::nomeOcultoDe(nome, alvo, kAnterior) && olha(pasta + nome, g) == 0 && S_ISREG(g.st_mode)
-                && !(olha(pasta + alvo, a) == 0 && mesmoArquivo(a, g)))
-                guardados.push_back({QFile::decodeName(pasta + nome), QFile::decodeName(pasta + alvo)});
+            const int err = olha(pasta + nome, g);
+            if (err == ENOENT || (err == 0 && S_ISDIR(g.st_mode))
+                || (err == 0 && olha(pasta + alvo, a) == 0 && mesmoArquivo(a, g)))
+                continue;
+            guardados.push_back({QFile::decodeName(pasta + nome), QFile::decodeName(pasta + alvo), err == 0});
         }
     }
     return guardados;
@@ -248,8 +272,8 @@ bool resumoValido(const QByteArray &r)
 
 // The entries of a record. Every complete line must be an entry of one of
 // `alvos` with only names a put-in-place gives, else the record is of no
-// use (a later version's, or changed by hand) and PairRecordError says so:
-// skipping a line would take a kept old file for a leftover. A carriage
+// use and PairRecordError says so: skipping a line would take a kept old
+// file for a leftover. A carriage
 // return before a line feed (the record saved by an editor of another
 // system) belongs to the line end. The last piece, after the last line
 // feed, is a line cut short (a run killed while writing the record, before
@@ -309,44 +333,87 @@ void gravaRegistro(const QByteArray &registro, const QByteArray &conteudo)
 }
 
 // The record's whole text; throws PairRecordError when it cannot be used,
-// nothing when there is no record.
+// nothing when there is no record. Anything under its name but a regular
+// file with one name is refused before it is opened: opening a device or a
+// pipe can have effects of its own, and a second name means a link made
+// to it from elsewhere, which no run makes.
 std::optional<QByteArray> leArquivoDoRegistro(const QByteArray &registro)
 {
     using Reason = PairRecordError::Reason;
+    const auto recusa = [&registro](int err, Reason motivo) {
+        return PairRecordError(textoDoErro("cannot read", registro, err), motivo, err);
+    };
+    const auto confere = [&recusa](const struct stat &s) {
+        if (!S_ISREG(s.st_mode))
+            throw recusa(EINVAL, Reason::NotAFile);
+        if (s.st_nlink != 1)
+            throw recusa(EMLINK, Reason::OtherName);
+        if (s.st_size > kMaiorRegistro)
+            throw recusa(EFBIG, Reason::TooLong);
+    };
+    struct stat visto;
+    if (::lstat(registro.constData(), &visto) != 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        throw recusa(errno, Reason::Unreadable);
+    }
+    confere(visto);
     const int fd = ::open(registro.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
         if (err == ENOENT)
             return std::nullopt;
-        throw PairRecordError(textoDoErro("cannot read", registro, err),
-                              err == ELOOP ? Reason::NotAFile : Reason::Unreadable, err);
+        throw recusa(err, err == ELOOP ? Reason::NotAFile : Reason::Unreadable);
     }
     QByteArray conteudo;
     struct stat s;
     int err = 0;
     Reason motivo = Reason::Unreadable;
-    if (::fstat(fd, &s) != 0) {
-        err = errno;
-    } else if (!S_ISREG(s.st_mode)) {
-        err = EINVAL;
-        motivo = Reason::NotAFile;
-    } else if (s.st_size > kMaiorRegistro) {
+    try {
+        // what was opened is what was looked at, and still is a record
+        if (::fstat(fd, &s) != 0)
+            throw recusa(errno, Reason::Unreadable);
+        if (!mesmoArquivo(s, visto))
+            throw recusa(ESTALE, Reason::Unreadable);
+        confere(s);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    err = leEmPartes(fd, [&](const char *p, qsizetype n) {
+        conteudo.append(p, n);
+        return conteudo.size() <= kMaiorRegistro;
+    });
+    if (!err && conteudo.size() > kMaiorRegistro) {
         err = EFBIG;
         motivo = Reason::TooLong;
-    } else {
-        err = leEmPartes(fd, [&](const char *p, qsizetype n) {
-            conteudo.append(p, n);
-            return conteudo.size() <= kMaiorRegistro;
-        });
-        if (!err && conteudo.size() > kMaiorRegistro) {
-            err = EFBIG;
-            motivo = Reason::TooLong;
-        }
     }
     ::close(fd);
     if (err)
-        throw PairRecordError(textoDoErro("cannot read", registro, err), motivo, err);
+        throw recusa(err, motivo);
     return conteudo;
+}
+
+// Refuses a record that leaves out a kept old file the folder holds (see
+// the header): used as it is, it would let that file go as a leftover.
+// A folder that cannot be listed tells nothing either way, and fails the
+// way back before anything moves.
+void confereGuardados(const QByteArray &pasta, const QByteArray &registro, const std::vector<Entrada> &entradas,
+                      const QList<QByteArray> &alvos)
+{
+    std::optional<std::vector<PairRecordError::Kept>> guardados = guardadosNaPasta(pasta, alvos);
+    if (!guardados)
+        throw std::runtime_error(textoDoErro("cannot list the folder of", registro, errno));
+    for (const PairRecordError::Kept &g : *guardados) {
+        const QByteArray nome = QFile::encodeName(QFileInfo(g.keptAt).fileName());
+        if (std::none_of(entradas.begin(), entradas.end(),
+                         [&nome](const Entrada &e) { return e.temAntigo && e.antigo == nome; })) {
+            const std::string what = "cannot use, as it leaves out the kept old file " + nome.toStdString() + ",";
+            PairRecordError e(textoDoErro(what.c_str(), registro, EINVAL), PairRecordError::Reason::LeavesOut, EINVAL);
+            e.keptOld = std::move(*guardados);
+            throw e;
+        }
+    }
 }
 
 // --------------------------------------------------------------- the way back
@@ -398,14 +465,11 @@ bool aDevolver(const FilePair::File &f)
                     : f.holds == Holds::New || f.holds == Holds::Unknown;
 }
 
-// The old pair, as far as a look tells: every old file at its name (or a
-// file there that may be it), and no new file where there was none.
+// The old pair, as far as a look tells.
 bool parAntigo(const std::vector<FilePair::File> &arquivos)
 {
-    return std::all_of(arquivos.begin(), arquivos.end(), [](const FilePair::File &f) {
-        return f.hadOld ? f.holds == Holds::Old || f.holds == Holds::MaybeOld
-                        : f.holds == Holds::Nothing || f.holds == Holds::Other;
-    });
+    return std::all_of(arquivos.begin(), arquivos.end(),
+                       [](const FilePair::File &f) { return f.back() == FilePair::File::Back::Yes; });
 }
 
 struct Volta {
@@ -470,6 +534,19 @@ Volta voltaAoAnterior(const QByteArray &pasta, const QByteArray &registro, const
 } // namespace
 
 void FilePair::setFileOpHook(FileOpHook hook) { ganchoDeArquivo() = std::move(hook); }
+
+FilePair::File::Back FilePair::File::back() const
+{
+    switch (holds) {
+    case Holds::Old:
+    case Holds::MaybeOld: return Back::Yes;
+    case Holds::Nothing:
+    case Holds::Other: return hadOld ? Back::No : Back::Yes;
+    case Holds::New: return Back::No;
+    case Holds::Unknown: break;
+    }
+    return Back::Unknown;
+}
 
 // ------------------------------------------------------------ putting in place
 
@@ -603,25 +680,31 @@ std::vector<FilePair::File> FilePair::restore(const QString &record, const QStri
     QList<QByteArray> alvos;
     for (const QString &t : targets)
         alvos << QFile::encodeName(t);
+    // Unused, the record may be all that tells a kept old file from a
+    // leftover: whoever removes it must put those files back first, so
+    // every refusal names them.
+    const auto comGuardados = [&](PairRecordError e) {
+        if (e.reason != PairRecordError::Reason::LeavesOut)
+            e.keptOld = guardadosNaPasta(pasta, alvos).value_or(std::vector<PairRecordError::Kept>{});
+        return e;
+    };
     std::vector<Entrada> entradas;
     try {
         const std::optional<QByteArray> conteudo = leArquivoDoRegistro(registro);
         if (!conteudo)
             return {};
         entradas = leRegistro(registro, *conteudo, alvos);
-    } catch (PairRecordError &e) {
-        // Unread, the record may be all that tells a kept old file from a
-        // leftover: whoever removes it must put those files back first.
-        e.keptOld = guardadosNaPasta(pasta, alvos);
-        throw;
+        confereGuardados(pasta, registro, entradas, alvos);
+    } catch (const PairRecordError &e) {
+        throw comGuardados(e);
     }
     Volta volta = voltaAoAnterior(pasta, registro, entradas);
     if (volta.registroFica)
         throw SplitPairError("cannot put back the old files of " + registro.toStdString(), std::move(volta.arquivos),
                              true);
     if (volta.errRegistro)
-        throw PairRecordError(textoDoErro("cannot remove", registro, volta.errRegistro),
-                              PairRecordError::Reason::NotRemovable, volta.errRegistro);
+        throw comGuardados(PairRecordError(textoDoErro("cannot remove", registro, volta.errRegistro),
+                                           PairRecordError::Reason::NotRemovable, volta.errRegistro));
     return std::move(volta.arquivos);
 }
 
@@ -633,7 +716,7 @@ int FilePair::removeLeftovers(const QString &path, const QString &record)
     // A record that a look cannot rule out may still need the kept files.
     const bool comRegistro = !record.isEmpty() && olha(QFile::encodeName(record), s) != ENOENT;
     int removidos = 0;
-    for (const QByteArray &nome : nomesNaPasta(pasta)) {
+    for (const QByteArray &nome : nomesNaPasta(pasta).value_or(QList<QByteArray>{})) {
         if (!arquivos::nomeOcultoDe(nome, alvo) && (comRegistro || !arquivos::nomeOcultoDe(nome, alvo, kAnterior)))
             continue;
         if (olha(pasta + nome, s) == 0 && S_ISREG(s.st_mode) && operacao(Op::Unlink, pasta + nome) == 0)

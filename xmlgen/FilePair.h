@@ -28,9 +28,21 @@ class XmlListWriter;
 // XXXXXX". Records of earlier builds lack the last column, and the oldest
 // ones the old file's columns too; they are read all the same. A line
 // that is none of these makes the whole record one that cannot be used
-// (PairRecordError), so that no kept old file is ever taken for a
-// leftover; only a last line without its line feed (a kill while the
-// record was written, before anything moved) is passed over.
+// (PairRecordError); only a last line without its line feed (a kill while
+// the record was written, before anything moved) is passed over.
+//
+// What the record must name. The record is the only thing that tells a
+// kept old file from a leftover, so it is trusted only whole: every kept
+// old file in the folder (a file or a symbolic link under a second name
+// the put-in-place gives, or such a name that cannot be looked at) must be
+// named by one of its lines, else the record cannot be used either and
+// nothing moves. A second name of the very file under its name keeps
+// nothing that is not there already and need not be named. A line whose
+// kept file is no longer there is no reason to refuse: that file is back
+// (or gone) already, and the way back tells which. A run killed while
+// writing its record has kept nothing yet (the second names come once the
+// record is on the disk), so such a record, however short, is used, and
+// goes.
 //
 // Putting in place: the record goes to the disk; then, file after file,
 // the old file gets its second name (a hard link; where the file system has
@@ -87,6 +99,13 @@ public:
         // look failed). Empty: no kept old file is left.
         QString oldKeptAt;
         bool oldKeptSeen = false;
+
+        // Whether the name is as the old pair left it: Yes (its old file, or
+        // a file that may be it; nothing, or somebody else's file, where
+        // there was no old file), No (the new file, or nothing or somebody
+        // else's file where the old file was), Unknown (the look failed).
+        enum class Back { Yes, No, Unknown };
+        Back back() const;
     };
 
     // Renames the complete temporary files of `files` (one folder) onto
@@ -104,7 +123,10 @@ public:
     // a look tells; otherwise the record is gone with nothing left to put
     // back, and the returned files say what the folder holds. Throws
     // SplitPairError while something can still be put back (the record
-    // stays), PairRecordError when the record cannot be used.
+    // stays); PairRecordError when the record cannot be used (nothing
+    // moved) or cannot be removed; std::runtime_error when the folder
+    // cannot be listed, so that no look tells whether the record names
+    // every kept old file (nothing moved either).
     static std::vector<File> restore(const QString &record, const QStringList &targets);
 
     // Removes the temporary files and kept old files that put-in-places of
@@ -141,25 +163,28 @@ public:
     bool recordStays;
 };
 
-// A record that cannot be used: it cannot be read, it is no regular file or
-// it is too long to be one, or a line of it is not one this build writes or
-// wrote (then nothing moved on its account); or it cannot be removed once
-// nothing is left to put back. The user (or the record's owner) must
-// remove it. `keptOld`: the kept old files the folder holds when the record
-// went unread; removed with the record in place, they would be leftovers
-// to the next run, so each must go back under its name (or elsewhere)
-// first.
+// A record that cannot be used, and nothing moved on its account: it
+// cannot be read, it is no regular file, it has a second name (a link made
+// to it elsewhere, which no run makes: a record is trusted only under its
+// own one name), it is too long to be one, a line of it is not one this
+// build writes or wrote, or it leaves out a kept old file the folder holds;
+// or it cannot be removed once nothing is left to put back. The user (or
+// the record's owner) must remove it. `keptOld`: the kept old files the
+// folder holds when the record was refused; removed with the record in
+// place, they would be leftovers to the next run, so each must go back
+// under its name (or elsewhere) first.
 class PairRecordError : public std::runtime_error {
 public:
-    enum class Reason { Unreadable, NotAFile, TooLong, NotUnderstood, NotRemovable };
+    enum class Reason { Unreadable, NotAFile, OtherName, TooLong, NotUnderstood, LeavesOut, NotRemovable };
     PairRecordError(const std::string &what, Reason reason, int err)
         : std::runtime_error(what), reason(reason), err(err)
     {}
     Reason reason;
     int err;
     struct Kept {
-        QString keptAt; // its path
-        QString target; // the name it keeps the old file of, in the same folder
+        QString keptAt;   // its path
+        QString target;   // the name it keeps the old file of, in the same folder
+        bool seen = true; // false: a look at it failed
     };
     std::vector<Kept> keptOld;
 };

@@ -40,15 +40,6 @@ bool PastaGravavel(const QString &pasta)
     return ::faccessat(AT_FDCWD, QFile::encodeName(pasta).constData(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
-// Something under one of the run's own names that is no file of the run's
-// own (a folder, a link, a pipe, a second name of another file): the user
-// must remove it, and is told so.
-bool NomeOcupado(const QString &path)
-{
-    struct stat s;
-    return ::lstat(QFile::encodeName(path).constData(), &s) == 0 && (!S_ISREG(s.st_mode) || s.st_nlink != 1);
-}
-
 // The start of a message about `path`: "A pasta <its folder> contém "<its name>"".
 QString PastaContem(const QString &path)
 {
@@ -57,11 +48,19 @@ QString PastaContem(const QString &path)
         + f.fileName() + QLatin1Char('"');
 }
 
+// Of something under the name of one of the run's own files that is none
+// (a folder, a link, a pipe): it keeps the run out of the folder.
+QString NaoEControle(const QString &path)
+{
+    return PastaContem(path)
+        + QStringLiteral(", que não é um arquivo de controle da geração de arquivos e impede a geração nesta pasta.");
+}
+
+// Something under the lock file's name that is no lock file (see
+// FolderLock): the user must remove it, and is told so.
 void AvisaNomeOcupado(const QString &path)
 {
-    Aviso(PastaContem(path)
-          + QStringLiteral(", que não é um arquivo de controle da geração de arquivos e impede a geração nesta "
-                           "pasta. Remova esse arquivo para liberar a pasta."));
+    Aviso(NaoEControle(path) + QStringLiteral(" Remova esse arquivo para liberar a pasta."));
 }
 
 // Whose way back a message about a pair tells of: this run's own, after
@@ -72,16 +71,10 @@ enum class VoltaDe { EstaGeracao, GeracaoAnterior };
 // still names.
 enum class Registro { Fica, Removido };
 
-// Whether a look found an old file that is not back at its name: a name
-// that had one holds something else, or a name that had none holds the
-// new file. A name that could not be looked at, or one whose old file no
-// look can tell, says neither.
-bool SabidamenteSeparado(const FilePair::File &f)
-{
-    using Holds = FilePair::Holds;
-    return f.hadOld ? f.holds == Holds::New || f.holds == Holds::Nothing || f.holds == Holds::Other
-                    : f.holds == Holds::New;
-}
+// Whether a look found a name that is not as the old pair left it. A name
+// that could not be looked at, or one whose old file no look can tell,
+// says neither.
+bool SabidamenteSeparado(const FilePair::File &f) { return f.back() == FilePair::File::Back::No; }
 
 // What each name of a pair holds when the folder is not known to hold its
 // old pair: which one is new, which one is old, where an old one stays,
@@ -150,36 +143,47 @@ void AvisaParSeparado(const QString &pasta, const std::vector<FilePair::File> &a
     plat::showMessage(QStringLiteral("Atenção"), plat::MsgIcon::Warning, texto);
 }
 
-// The pair's record of an interrupted run that the run cannot use: it is
-// named, and the user is told how to free the folder; and, where the folder
-// holds kept old files, that each goes back under its name (or elsewhere)
-// before the record goes, or the next run would remove them as leftovers.
+// What stands under the pair's record's name, when the run cannot use it:
+// it is named, and the user is told how to free the folder; and, where the
+// folder holds kept old files, that each goes back under its name (or
+// elsewhere) before the record goes, or the next run would remove them as
+// leftovers.
 void AvisaRegistroInutil(const QString &registro, const PairRecordError &e)
 {
     using Reason = PairRecordError::Reason;
     QString porque;
     switch (e.reason) {
     case Reason::Unreadable: porque = QStringLiteral("não pode ser lido"); break;
-    case Reason::NotAFile: porque = QStringLiteral("não é um arquivo comum"); break;
+    case Reason::NotAFile: break;
+    case Reason::OtherName: porque = QStringLiteral("também tem outro nome, e por isso não é confiável"); break;
     case Reason::TooLong: porque = QStringLiteral("é grande demais para ser esse registro"); break;
     case Reason::NotUnderstood: porque = QStringLiteral("esta versão do programa não sabe ler"); break;
+    case Reason::LeavesOut:
+        porque = QStringLiteral("não registra todos os arquivos anteriores guardados na pasta");
+        break;
     case Reason::NotRemovable: porque = QStringLiteral("não pode ser removido"); break;
     }
-    QString texto = PastaContem(registro) + QStringLiteral(", o registro de uma geração interrompida nesta pasta, que ")
-        + porque + QStringLiteral(". ");
+    QString texto = e.reason == Reason::NotAFile
+        ? NaoEControle(registro) + QLatin1Char(' ')
+        : PastaContem(registro) + QStringLiteral(", o registro de uma geração interrompida nesta pasta, que ") + porque
+            + QStringLiteral(". ");
     // what to do, in the order to do it
     if (!e.keptOld.empty()) {
         QStringList guardados;
         for (const PairRecordError::Kept &g : e.keptOld)
             guardados << QLatin1Char('"') + QFileInfo(g.keptAt).fileName() + QStringLiteral("\" (")
-                    + QFileInfo(g.target).fileName() + QLatin1Char(')');
+                    + QFileInfo(g.target).fileName() + QLatin1Char(')')
+                    + (g.seen ? QString() : QStringLiteral(", que não pôde ser examinado"));
         texto += QStringLiteral("Antes de removê-lo, devolva ao seu nome cada arquivo anterior guardado nesta pasta, "
                                 "ou mova-o para outra pasta: ")
             + guardados.join(QStringLiteral(", ")) + QStringLiteral(". Depois, remova");
     } else {
         texto += QStringLiteral("Remova");
     }
-    texto += QStringLiteral(" esse arquivo, ou peça a quem o criou que o remova, para liberar a pasta.");
+    // a record is somebody's, who may be asked; anything else under its name is just in the way
+    texto += e.reason == Reason::NotAFile
+        ? QStringLiteral(" esse arquivo para liberar a pasta.")
+        : QStringLiteral(" esse arquivo, ou peça a quem o criou que o remova, para liberar a pasta.");
     Aviso(texto);
 }
 
@@ -476,8 +480,8 @@ void TdmGeraArqXML::Gera_Arq()
             erro = true;
             return;
         }
-        if (trava.state() == FolderLock::State::Refused || NomeOcupado(registro)) {
-            AvisaNomeOcupado(trava.state() == FolderLock::State::Refused ? trava.path() : registro);
+        if (trava.state() == FolderLock::State::Refused) {
+            AvisaNomeOcupado(trava.path());
             erro = true;
             return;
         }

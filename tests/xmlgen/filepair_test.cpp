@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -608,6 +609,134 @@ TEST(FilePair, ARecordLineItCannotReadRefusesTheRecordAndMovesNothing)
     // No record: nothing to do.
     QTemporaryDir vazia;
     EXPECT_TRUE(FilePair::restore(vazia.filePath(".par"), kAlvos).empty());
+}
+
+TEST(FilePair, ARecordIsUsedOnlyWhenItNamesEveryKeptOldFile)
+{
+    using Reason = PairRecordError::Reason;
+    const FalhaDeArquivo morreGuardando{Op::Link, nomes::kQualquer, kMorre};
+    const FalhaDeArquivo morreEntre{Op::Rename, nomes::kNovoPartida, kMorre};
+    const FalhaDeArquivo morreNoFim{Op::Unlink, R"(/\.par$)", kMorre};
+    enum class Fim {
+        Recusado,  // refused: nothing moves, nothing goes
+        ParAntigo, // the old pair back, silently
+        Usado,     // used: no refusal, the record gone
+    };
+    struct Caso {
+        const char *nome;
+        FalhaDeArquivo morte;
+        std::function<void(PastaDoPar &)> muda; // what a hand or a tool does after the kill
+        Fim fim;
+        Reason motivo = Reason::LeavesOut;
+        // Recusado: the kept files named, by target ("-" after one whose look fails)
+        QStringList guardados = {};
+        std::vector<FalhaDeArquivo> falhas = {}; // while the record is used
+        bool comoLink = false;                   // the old Lancamento.xml is a symbolic link
+    };
+    const auto texto = [](const std::function<QByteArray(QByteArray)> &muda) {
+        return [muda](PastaDoPar &p) { Escreve(p.registro, muda(Conteudo(p.registro))); };
+    };
+    const auto semLinha = [](const char *alvo) {
+        return [alvo](QByteArray t) {
+            QList<QByteArray> linhas = t.split('\n');
+            linhas.removeIf([alvo](const QByteArray &l) { return l.startsWith(alvo); });
+            return linhas.join('\n');
+        };
+    };
+    const auto colunaAMais = [](QByteArray t) { return t.replace('\n', "\tnova\n"); };
+    const std::vector<Caso> casos = {
+        {"its last line feed gone", morreNoFim, texto([](QByteArray t) { return t.chopped(1); }), Fim::Recusado,
+         Reason::LeavesOut, {"Lancamento.xml", "Partida.xml"}},
+        {"its last line feed gone, Partida.xml's second name the file in place", morreEntre,
+         texto([](QByteArray t) { return t.chopped(1); }), Fim::ParAntigo},
+        {"emptied", morreNoFim, texto([](QByteArray) { return QByteArray(); }), Fim::Recusado, Reason::LeavesOut,
+         {"Lancamento.xml", "Partida.xml"}},
+        {"emptied, killed between the renames", morreEntre, texto([](QByteArray) { return QByteArray(); }),
+         Fim::Recusado, Reason::LeavesOut, {"Lancamento.xml"}},
+        {"Lancamento.xml's line gone", morreNoFim, texto(semLinha("Lancamento.xml\t")), Fim::Recusado,
+         Reason::LeavesOut, {"Lancamento.xml", "Partida.xml"}},
+        {"the kept name on Lancamento.xml's line changed", morreNoFim,
+         [](PastaDoPar &p) {
+             const QByteArray guardado = QFile::encodeName(QFileInfo(p.GuardadoLancamento()).fileName());
+             Escreve(p.registro, Conteudo(p.registro).replace(guardado, ".Lancamento.xml.anterior.zzzzzz"));
+         },
+         Fim::Recusado, Reason::LeavesOut, {"Lancamento.xml", "Partida.xml"}},
+        {"a kept file an earlier sweep left, beside a record of nothing kept yet", morreGuardando,
+         [](PastaDoPar &p) { Escreve(p.dir.filePath(".Partida.xml.anterior.qwerty"), "older P\n"); }, Fim::Recusado,
+         Reason::LeavesOut, {"Partida.xml"}},
+        {"Partida.xml's line gone, the look at its kept file failing", morreNoFim, texto(semLinha("Partida.xml\t")),
+         Fim::Recusado, Reason::LeavesOut, {"Lancamento.xml", "Partida.xml-"},
+         {{Op::Look, nomes::kAnteriorPartida, EIO}}},
+        {"a line it cannot read, the look at a kept file failing", morreNoFim, texto(colunaAMais), Fim::Recusado,
+         Reason::NotUnderstood, {"Lancamento.xml-", "Partida.xml"}, {{Op::Look, nomes::kAnteriorLancamento, EIO}}},
+        {"a line it cannot read, the old Lancamento.xml a symbolic link", morreNoFim, texto(colunaAMais),
+         Fim::Recusado, Reason::NotUnderstood, {"Lancamento.xml", "Partida.xml"}, {}, true},
+        {"a second name in another folder, as a backup by hard links makes", morreNoFim,
+         [](PastaDoPar &p) {
+             ASSERT_EQ(::link(QFile::encodeName(p.registro).constData(),
+                              QFile::encodeName(p.fora.filePath("copia.par")).constData()),
+                       0);
+         },
+         Fim::Recusado, Reason::OtherName, {"Lancamento.xml", "Partida.xml"}},
+        // a kept file put back by hand is no reason to refuse
+        {"a line whose kept file is gone", morreNoFim, [](PastaDoPar &p) { ASSERT_TRUE(QFile::remove(p.GuardadoLancamento())); },
+         Fim::Usado},
+        // killed while writing the record: nothing was kept yet
+        {"no whole line, nothing kept", morreGuardando, texto([](QByteArray t) { return t.left(20); }), Fim::ParAntigo},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        PastaDoPar p(true, c.comoLink);
+        ASSERT_NO_FATAL_FAILURE(MorreEm({c.morte}, [&p] { p.PoeNoLugar(); }));
+        ASSERT_NO_FATAL_FAILURE(c.muda(p));
+        const QStringList antes = p.Arquivos();
+        const QByteArray registro = Conteudo(p.registro);
+        std::optional<PairRecordError> recusa;
+        {
+            FalhasDeArquivo falhas(c.falhas);
+            try {
+                FilePair::restore(p.registro, kAlvos);
+            } catch (const PairRecordError &e) {
+                recusa = e;
+            }
+        }
+        if (c.fim == Fim::ParAntigo) {
+            EXPECT_FALSE(recusa) << recusa->what();
+            EXPECT_EQ(Conteudo(p.lanc), QByteArray("old L\n"));
+            EXPECT_EQ(Conteudo(p.part), QByteArray("old P\n"));
+            EXPECT_FALSE(QFileInfo::exists(p.registro));
+            continue;
+        }
+        if (c.fim == Fim::Usado) {
+            EXPECT_FALSE(recusa) << recusa->what();
+            EXPECT_FALSE(QFileInfo::exists(p.registro));
+            EXPECT_EQ(Conteudo(p.part), QByteArray("old P\n"));
+            continue;
+        }
+        if (!recusa) {
+            ADD_FAILURE() << "the record was used";
+            continue;
+        }
+        EXPECT_EQ(recusa->reason, c.motivo) << recusa->what();
+        QStringList nomeados;
+        for (const PairRecordError::Kept &g : recusa->keptOld) {
+            EXPECT_TRUE(QFileInfo(g.keptAt).fileName().startsWith('.' + QFileInfo(g.target).fileName() + ".anterior."));
+            nomeados << QFileInfo(g.target).fileName() + (g.seen ? "" : "-");
+        }
+        EXPECT_EQ(nomeados, c.guardados);
+        // Nothing moved or went, and the leftover sweep leaves every kept
+        // file while the record is there.
+        EXPECT_EQ(p.Arquivos(), antes);
+        EXPECT_EQ(Conteudo(p.registro), registro);
+        for (const QString &alvo : {p.lanc, p.part})
+            FilePair::removeLeftovers(alvo, p.registro);
+        const QStringList depois = p.Arquivos();
+        for (const QString &nome : antes)
+            EXPECT_TRUE(depois.contains(nome) || QRegularExpression(R"(^\.\w+\.xml\.\w{6}$)").match(nome).hasMatch())
+                << qPrintable(nome); // only the new files' temporary names may go
+        for (const PairRecordError::Kept &g : recusa->keptOld)
+            EXPECT_TRUE(QFileInfo(g.keptAt).isSymLink() || Conteudo(g.keptAt).startsWith("old"));
+    }
 }
 
 TEST(FilePair, RenamesReachTheDiskBeforeTheRecordGoes)

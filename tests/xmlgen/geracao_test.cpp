@@ -1655,6 +1655,96 @@ TEST_F(Execucao, ARecordTheRunCannotReadCostsNoOldFile)
     }
 }
 
+TEST_F(Execucao, EveryRefusalOfTheRecordNamesTheKeptOldFiles)
+{
+    // Killed just before the record goes: both new files in place, both old
+    // ones kept; then something is done to the record.
+    struct Caso {
+        const char *nome;
+        std::function<void(const QString &registro)> muda;
+        QString motivo; // how the message names what stands under the record's name
+        QString fim = QStringLiteral(", ou peça a quem o criou que o remova,"); // who else may remove it
+        std::vector<FalhaDeArquivo> falhas = {};
+        QString naoExaminado = {}; // the target whose kept file cannot be looked at
+    };
+    const QString registroQue = QStringLiteral(", o registro de uma geração interrompida nesta pasta, que ");
+    const auto semLinha = [](const char *alvo) {
+        return [alvo](const QString &registro) {
+            QList<QByteArray> linhas = Conteudo(registro).split('\n');
+            linhas.removeIf([alvo](const QByteArray &l) { return l.startsWith(alvo); });
+            Escreve(registro, linhas.join('\n'));
+        };
+    };
+    QTemporaryDir outra;
+    const std::vector<Caso> casos = {
+        {"a second name in another folder",
+         [&](const QString &registro) {
+             ASSERT_EQ(::link(QFile::encodeName(registro).constData(),
+                              QFile::encodeName(outra.filePath("copia.par")).constData()),
+                       0);
+         },
+         registroQue + QStringLiteral("também tem outro nome, e por isso não é confiável. ")},
+        {"Lancamento.xml's line gone", semLinha("Lancamento.xml\t"),
+         registroQue + QStringLiteral("não registra todos os arquivos anteriores guardados na pasta. ")},
+        {"moved away, and a folder in its place",
+         [&](const QString &registro) {
+             ASSERT_TRUE(QFile::rename(registro, outra.filePath("movido.par")));
+             ASSERT_TRUE(QDir().mkdir(registro));
+         },
+         QStringLiteral(", que não é um arquivo de controle da geração de arquivos e impede a geração nesta pasta. "),
+         QString()},
+        {"Partida.xml's line gone, and its kept file cannot be looked at", semLinha("Partida.xml\t"),
+         registroQue + QStringLiteral("não registra todos os arquivos anteriores guardados na pasta. "),
+         QStringLiteral(", ou peça a quem o criou que o remova,"),
+         {{Op::Look, nomes::kAnteriorPartida, EIO}},
+         QStringLiteral("Partida.xml")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString sub = PastaDoCaso(c.nome);
+        ASSERT_NO_FATAL_FAILURE(MorreEntreAsRenomeacoes(sub, {{Op::Unlink, R"(/\.GeraArquivoXML\.par$)", kMorre}}));
+        const QString registro = sub + QLatin1String(kRegistroDoPar);
+        ASSERT_NO_FATAL_FAILURE(c.muda(registro));
+        const QStringList guardados =
+            QDir(sub).entryList({".*.xml.anterior.*"}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        ASSERT_EQ(guardados.size(), 2);
+        const QStringList antes = QDir(sub).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        MessageRecorder rec;
+        {
+            FalhasDeArquivo falhas(c.falhas);
+            janela->btnGeraArqClick();
+        }
+        EXPECT_TRUE(dm.erro);
+        QStringList nomeados;
+        for (const QString &g : guardados) {
+            const QString alvo = g.section('.', 1, 2);
+            nomeados << QStringLiteral("\"%1\" (%2)").arg(g, alvo)
+                    + (alvo == c.naoExaminado ? QStringLiteral(", que não pôde ser examinado") : QString());
+        }
+        ASSERT_EQ(rec.messages.size(), 1);
+        EXPECT_EQ(rec.messages[0].text,
+                  QStringLiteral("A pasta ") + QDir::toNativeSeparators(QFileInfo(registro).absolutePath())
+                      + QStringLiteral(" contém \".GeraArquivoXML.par\"") + c.motivo
+                      + QStringLiteral("Antes de removê-lo, devolva ao seu nome cada arquivo anterior guardado nesta "
+                                       "pasta, ou mova-o para outra pasta: ")
+                      + nomeados.join(", ") + QStringLiteral(". Depois, remova esse arquivo") + c.fim
+                      + QStringLiteral(" para liberar a pasta."));
+        EXPECT_EQ(QDir(sub).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), antes);
+
+        // Done as it says, the old pair is back, and the next run goes well.
+        for (const QString &g : guardados)
+            ASSERT_EQ(::rename(QFile::encodeName(sub + g).constData(),
+                               QFile::encodeName(sub + g.section('.', 1, 2)).constData()),
+                      0);
+        EXPECT_EQ(Conteudo(sub + "Lancamento.xml"), QByteArray("old Lancamento.xml\n"));
+        EXPECT_EQ(Conteudo(sub + "Partida.xml"), QByteArray("old Partida.xml\n"));
+        ASSERT_TRUE(QFileInfo(registro).isDir() ? QDir().rmdir(registro) : QFile::remove(registro));
+        rec.messages.clear();
+        GeraONovoPar(sub);
+        EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('|').toStdString();
+    }
+}
+
 TEST_F(Execucao, ANameThatCouldNotBeLookedAtIsToldAsNothingMore)
 {
     struct Caso {
