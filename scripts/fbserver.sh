@@ -9,7 +9,9 @@
 # the next free port. "start" prints the host the tests connect to
 # ("127.0.0.1", or "127.0.0.1/<port>" on another port) and keeps it in
 # $state/host; "stop" ends the server it started, by its process id, and
-# nothing else.
+# nothing else. It removes and rewrites only what it makes in the state
+# folder, so it refuses a folder holding anything else (a folder named by
+# mistake keeps the user's files) and removes nothing there.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 state=${CORVANE_FBSERVER_STATE:-${CORVANE_BUILD_DIR:-$(dirname "$here")/build}/fbserver}
@@ -21,6 +23,71 @@ case "$state" in
 esac
 user=${CORVANE_TEST_USER:-CORVANE_TEST}
 password=${CORVANE_TEST_PASSWORD:-corvane-test-pw}
+
+# the installed server's root (empty when it is not installed)
+installed_root() {
+  local engine
+  engine=$(dpkg -L firebird3.0-server-core 2>/dev/null | grep -m1 '/plugins/libEngine12.so$') || return 0
+  dirname "$(dirname "$engine")"
+}
+
+# Prints the first thing in the state folder that this script did not make
+# there, and nothing when the folder (or its absence) is its own: root/ (a
+# copy of the installed root, with the configuration and the log the server
+# writes there), lock/ (the engine's lock files, all named fb*), the security
+# database, the server's log, pid and host. Links count as foreign: the
+# script would write through them.
+foreign() {
+  local name rel fbroot
+  [ -e "$state" ] || [ -L "$state" ] || return 0
+  if [ -L "$state" ] || [ ! -d "$state" ]; then
+    echo "$state"
+    return 0
+  fi
+  for name in "$state"/* "$state"/.[!.]* "$state"/..?*; do
+    [ -e "$name" ] || [ -L "$name" ] || continue
+    case "${name##*/}" in
+    root | lock) [ -d "$name" ] && [ ! -L "$name" ] || { echo "$name"; return 0; } ;;
+    security3.fdb | server.log | pid | host) [ -f "$name" ] && [ ! -L "$name" ] || { echo "$name"; return 0; } ;;
+    *) echo "$name"; return 0 ;;
+    esac
+  done
+  if [ -d "$state/lock" ]; then
+    rel=$(cd "$state/lock" && find . -mindepth 1 \( ! -name 'fb*' -o ! -type f \) -print -quit)
+    [ -z "$rel" ] || { echo "$state/lock/${rel#./}"; return 0; }
+  fi
+  if [ -d "$state/root" ]; then
+    fbroot=$(installed_root)
+    while IFS= read -r -d '' rel; do
+      rel=${rel#./}
+      case "$rel" in
+      firebird.conf | firebird.log) [ -f "$state/root/$rel" ] && [ ! -L "$state/root/$rel" ] && continue ;;
+      esac
+      # the same kind of thing as the installed root holds under that name
+      if [ -n "$fbroot" ]; then
+        if [ -L "$fbroot/$rel" ] && [ -L "$state/root/$rel" ]; then continue; fi
+        if [ -d "$fbroot/$rel" ] && [ ! -L "$fbroot/$rel" ] && [ -d "$state/root/$rel" ] && [ ! -L "$state/root/$rel" ]; then continue; fi
+        if [ -f "$fbroot/$rel" ] && [ ! -L "$fbroot/$rel" ] && [ -f "$state/root/$rel" ] && [ ! -L "$state/root/$rel" ]; then continue; fi
+      fi
+      echo "$state/root/$rel"
+      return 0
+    done < <(cd "$state/root" && find . -mindepth 1 -print0)
+  fi
+  return 0
+}
+
+# Ends the script, removing nothing, when the state folder holds anything
+# it did not make.
+own_state_or_refuse() {
+  local what
+  what=$(foreign)
+  [ -z "$what" ] && return 0
+  {
+    echo "$state is not a state folder of this script: it holds $what, which the script did not make."
+    echo "Nothing in it was removed. Name a folder of its own (CORVANE_FBSERVER_STATE), or empty this one."
+  } >&2
+  exit 1
+}
 
 port_taken() { (echo > "/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
@@ -62,13 +129,14 @@ stop_own() {
 case "${1:-}" in
 start)
   "$here/deps.sh" --server >&2
+  own_state_or_refuse
   stop_own
 
   # the server's own root: a copy of the installed one (the engine does not
   # find its character sets through links), with a configuration that names
   # its port and a security database of its own
-  fbroot=$(dirname "$(dpkg -L firebird3.0-server-core | grep -m1 '/plugins/libEngine12.so$')")
-  fbroot=$(dirname "$fbroot")
+  fbroot=$(installed_root)
+  [ -n "$fbroot" ] || { echo "the Firebird server is not installed" >&2; exit 1; }
   rm -rf "$state/root" "$state/lock" "$state/security3.fdb"
   mkdir -p "$state/root" "$state/lock"
   cp -r "$fbroot"/. "$state/root/"
@@ -136,6 +204,7 @@ start)
   done
   ;;
 stop)
+  own_state_or_refuse
   stop_own
   ;;
 *)

@@ -8,6 +8,14 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${CORVANE_BUILD_DIR:-$root/build}
+# Absolute paths: the tests run from inside the build folder, and the server
+# is stopped from there at the end, so a relative one would name another.
+build=$(realpath -m -- "$build")
+export CORVANE_BUILD_DIR=$build
+if [ -n "${CORVANE_FBSERVER_STATE:-}" ]; then
+  CORVANE_FBSERVER_STATE=$(realpath -m -- "$CORVANE_FBSERVER_STATE")
+  export CORVANE_FBSERVER_STATE
+fi
 "$root/scripts/deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)"

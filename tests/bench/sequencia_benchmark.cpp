@@ -135,6 +135,8 @@ Medida mede(int copias, int rodadas)
     RelatoSequencia relato;
     cfg.setObservador(&relato);
     const auto modulo = [&] {
+        // a report of this round's own: a round that fails shows what it
+        // did, never the count of the round before
         relato = RelatoSequencia();
         cfg.AcertaSequencia(PedidoDaLista(cfg, 3, QStringLiteral("0001")));
         if (relato.eventos.value(2) != QLatin1String("fim"))

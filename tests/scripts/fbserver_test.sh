@@ -3,7 +3,9 @@
 # command's own server runs, a second one started from another state folder
 # (a path with spaces, as a build folder's can be) listens on a port of its
 # own, and each host is answered by its own server; stopping the second
-# leaves the first answering. Skipped with the reason when no server is
+# leaves the first answering. A state folder that holds anything the script
+# did not make (a folder of the user's, named by mistake) is refused by start
+# and stop alike, and keeps all it holds. Skipped with the reason when no server is
 # configured, as the other tests labelled "server".
 # usage: fbserver_test.sh <source folder>
 set -euo pipefail
@@ -36,6 +38,36 @@ drop database;\n" "$1" "$dir/db/$2.fdb" "$user" "$password" | isql-fb -q 2>&1) |
   grep -q '^ *[0-9][0-9]* *$' <<<"$out" || echo "no answer at $1: $out" >&2
 }
 fail() { echo "$*"; exit 1; }
+
+# refused <what the folder is>: start and stop each refuse $CORVANE_FBSERVER_STATE
+# with a message, start no server, and leave every file of the folder as it was
+refused() {
+  local before after verb out
+  before=$(cd "$CORVANE_FBSERVER_STATE" && find . -printf '%p %y %s %T@\n' | sort)
+  for verb in start stop; do
+    if out=$("$root/scripts/fbserver.sh" "$verb" 2>&1); then
+      fail "$verb took $1 as its state folder: $out"
+    fi
+    grep -q 'is not a state folder of this script' <<<"$out" || fail "$verb on $1 said: $out"
+  done
+  after=$(cd "$CORVANE_FBSERVER_STATE" && find . -printf '%p %y %s %T@\n' | sort)
+  [ "$before" = "$after" ] || fail "$1 changed: $(diff <(echo "$before") <(echo "$after"))"
+}
+export CORVANE_FBSERVER_STATE="$dir/user's folder"
+mkdir -p "$CORVANE_FBSERVER_STATE/root" "$CORVANE_FBSERVER_STATE/lock"
+echo notes > "$CORVANE_FBSERVER_STATE/root/notes.txt"
+echo mine > "$CORVANE_FBSERVER_STATE/lock/mine.txt"
+echo 1 > "$CORVANE_FBSERVER_STATE/pid"
+refused "a folder whose root/ and lock/ hold the user's files"
+rm -rf "$CORVANE_FBSERVER_STATE"/*
+echo notes > "$CORVANE_FBSERVER_STATE/notes.txt"
+refused "a folder holding a file of the user's"
+rm -rf "$CORVANE_FBSERVER_STATE"/*
+mkdir "$CORVANE_FBSERVER_STATE/elsewhere"
+ln -s elsewhere "$CORVANE_FBSERVER_STATE/root"
+refused "a folder whose root is a link"
+rm -rf "$CORVANE_FBSERVER_STATE"
+export CORVANE_FBSERVER_STATE="$dir/state"
 
 first=$(server_pid "$CORVANE_TEST_SERVER" first)
 [ -n "$first" ] || fail "the test command's server does not answer at $CORVANE_TEST_SERVER"

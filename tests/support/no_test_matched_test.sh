@@ -1,23 +1,45 @@
 #!/usr/bin/env bash
-# A test program asked to run tests that ran none (a filter that matches no
-# test) fails, with a line that says so: neither passed nor skipped. Listing
-# its tests, or its help, still ends with 0.
+# A test program whose filter names tests it does not hold fails, with a line
+# that says so: a filter that matches no test (in every shard), and a filter
+# with one pattern that matches no test beside patterns that do. A shard the
+# filter leaves empty, while another shard runs what it selects, passes.
+# Listing its tests, or its help, still ends with 0.
 # usage: no_test_matched_test.sh <test program>...
 set -uo pipefail
 export QT_QPA_PLATFORM=offscreen
 failed=0
-for program in "$@"; do
-  out=$("$program" --gtest_filter=Nothing.Matches 2>&1)
+fail() {
+  printf '%s\n' "$@"
+  failed=1
+}
+# runs "$@" and fails unless its status is one of $expect and its output holds $said
+expect_run() {
+  local out status
+  out=$("$@" 2>&1)
   status=$?
-  if [ "$status" = 0 ] || [ "$status" = 77 ] || ! grep -qF 'no test matched the filter "Nothing.Matches"' <<<"$out"; then
-    printf '%s --gtest_filter=Nothing.Matches ended with %s:\n%s\n' "$program" "$status" "$out"
-    failed=1
+  if ! grep -qw -- "$status" <<<"$expect" || ! grep -qF -- "$said" <<<"$out"; then
+    fail "${GTEST_SHARD_INDEX:+shard $GTEST_SHARD_INDEX of $GTEST_TOTAL_SHARDS: }$* ended with $status:" "$out"
   fi
+}
+for program in "$@"; do
+  # the first test the program holds
+  first=$("$program" --gtest_list_tests | awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1; exit }')
+  [ -n "$first" ] || fail "$program lists no test"
+
+  expect=1 said='no test matched the filter "Nothing.Matches"' expect_run "$program" --gtest_filter=Nothing.Matches
+  expect=1 said='no test matched the pattern "Nothing.Matches"' \
+    expect_run "$program" "--gtest_filter=$first:Nothing.Matches"
+  expect=1 said="no test matched the filter \"$first-$first\"" expect_run "$program" "--gtest_filter=$first-$first"
+
+  for index in 0 1 2 3; do
+    export GTEST_TOTAL_SHARDS=4 GTEST_SHARD_INDEX=$index
+    expect="0 77" said= expect_run "$program" "--gtest_filter=$first"
+    expect=1 said='no test matched the filter "Nothing.Matches"' expect_run "$program" --gtest_filter=Nothing.Matches
+    unset GTEST_TOTAL_SHARDS GTEST_SHARD_INDEX
+  done
+
   for listing in --gtest_list_tests --help; do
-    if ! out=$("$program" "$listing" --gtest_filter=Nothing.Matches 2>&1); then
-      printf '%s %s ended with %s:\n%s\n' "$program" "$listing" "$?" "$out"
-      failed=1
-    fi
+    expect=0 said= expect_run "$program" "$listing" --gtest_filter=Nothing.Matches
   done
 done
 exit "$failed"
