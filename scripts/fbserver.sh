@@ -35,44 +35,29 @@ installed_root() {
 # there, and nothing when the folder (or its absence) is its own: root/ (a
 # copy of the installed root, with the configuration and the log the server
 # writes there), lock/ (the engine's lock files, all named fb*), the security
-# database, the server's log, pid and host. Links count as foreign: the
-# script would write through them.
+# database, the server's log, pid and host. Each thing counts with its kind
+# (file, folder, link), so a link where the script makes a file or a folder
+# is foreign: the script would write through it.
 foreign() {
-  local name rel fbroot
+  local entry fbroot
   [ -e "$state" ] || [ -L "$state" ] || return 0
   if [ -L "$state" ] || [ ! -d "$state" ]; then
     echo "$state"
     return 0
   fi
-  for name in "$state"/* "$state"/.[!.]* "$state"/..?*; do
-    [ -e "$name" ] || [ -L "$name" ] || continue
-    case "${name##*/}" in
-    root | lock) [ -d "$name" ] && [ ! -L "$name" ] || { echo "$name"; return 0; } ;;
-    security3.fdb | server.log | pid | host) [ -f "$name" ] && [ ! -L "$name" ] || { echo "$name"; return 0; } ;;
-    *) echo "$name"; return 0 ;;
-    esac
-  done
-  if [ -d "$state/lock" ]; then
-    rel=$(cd "$state/lock" && find . -mindepth 1 \( ! -name 'fb*' -o ! -type f \) -print -quit)
-    [ -z "$rel" ] || { echo "$state/lock/${rel#./}"; return 0; }
+  # "<kind> <path in the folder>", as find prints them
+  local -A made=([d root]=1 [d lock]=1 [f security3.fdb]=1 [f server.log]=1 [f pid]=1 [f host]=1
+    [f root/firebird.conf]=1 [f root/firebird.log]=1)
+  fbroot=$(installed_root)
+  if [ -n "$fbroot" ]; then
+    while IFS= read -r -d '' entry; do made[$entry]=1; done < <(find "$fbroot" -mindepth 1 -printf '%y root/%P\0')
   fi
-  if [ -d "$state/root" ]; then
-    fbroot=$(installed_root)
-    while IFS= read -r -d '' rel; do
-      rel=${rel#./}
-      case "$rel" in
-      firebird.conf | firebird.log) [ -f "$state/root/$rel" ] && [ ! -L "$state/root/$rel" ] && continue ;;
-      esac
-      # the same kind of thing as the installed root holds under that name
-      if [ -n "$fbroot" ]; then
-        if [ -L "$fbroot/$rel" ] && [ -L "$state/root/$rel" ]; then continue; fi
-        if [ -d "$fbroot/$rel" ] && [ ! -L "$fbroot/$rel" ] && [ -d "$state/root/$rel" ] && [ ! -L "$state/root/$rel" ]; then continue; fi
-        if [ -f "$fbroot/$rel" ] && [ ! -L "$fbroot/$rel" ] && [ -f "$state/root/$rel" ] && [ ! -L "$state/root/$rel" ]; then continue; fi
-      fi
-      echo "$state/root/$rel"
-      return 0
-    done < <(cd "$state/root" && find . -mindepth 1 -print0)
-  fi
+  # a folder comes before what it holds, so a lock file name inside a
+  # folder of somebody else's never passes
+  while IFS= read -r -d '' entry; do
+    case "$entry" in "f lock/fb"*) continue ;; esac
+    [ -n "${made[$entry]:-}" ] || { echo "$state/${entry#* }"; return 0; }
+  done < <(find "$state" -mindepth 1 -printf '%y %P\0')
   return 0
 }
 

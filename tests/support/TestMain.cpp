@@ -96,10 +96,11 @@ std::string semTestes(const ::testing::UnitTest &programa, const std::string &fi
         const ::testing::TestSuite &suite = *programa.GetTestSuite(i);
         for (int j = 0; j < suite.total_test_count(); ++j) {
             const std::string nome = std::string(suite.name()) + "." + suite.GetTestInfo(j)->name();
+            bool positivo = false;
             for (std::size_t k = 0; k < positivos.size(); ++k)
                 if (casa(positivos[k].c_str(), nome.c_str()))
-                    achou[k] = true;
-            if (casaAlgum(positivos, nome) && !casaAlgum(negativos, nome))
+                    achou[k] = positivo = true;
+            if (positivo && !casaAlgum(negativos, nome))
                 algum = true;
         }
     }
