@@ -4,6 +4,7 @@
 #include "xmlgen/XmlListWriter.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,8 +12,10 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <iterator>
 #include <optional>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 using arquivos::textoDoErro;
@@ -122,30 +125,40 @@ std::optional<QList<QByteArray>> nomesNaPasta(const QByteArray &pasta)
     return nomes;
 }
 
-// The kept old files of `alvos` the folder holds, in the order of their
-// names: whatever is under a second name a put-in-place gives (a file, a
-// symbolic link: the old file may have been either) but a folder, which
-// no put-in-place keeps; a name whose look fails is one too, unseen. A
-// second name of the very file under its name keeps nothing that is not
-// there already, and is left out. Nothing, with errno set, when the folder
-// cannot be listed.
-std::optional<std::vector<PairRecordError::Kept>> guardadosNaPasta(const QByteArray &pasta,
-                                                                    const QList<QByteArray> &alvos)
+// A kept old file in the folder: a name a put-in-place gives the old file
+// of one of its targets (".<target>.anterior.XXXXXX") that holds anything
+// but a folder (the old file may have been a file or a symbolic link; no
+// put-in-place keeps a folder), or that a look could not tell about. This
+// one test decides what a kept old file is, for the record's check, its
+// refusal and the leftovers' sweep alike.
+struct Guardado {
+    QByteArray nome;     // in the folder
+    qsizetype alvo = 0;  // which of the targets it keeps the old file of
+    int err = 0;         // the errno of a look that failed; 0: seen
+    bool repete = false; // seen to be a second name of the very file under the target's name
+    qint64 mtime = 0;    // seen: its modification time (ns), that of the old file it keeps
+};
+
+// The kept old files among `nomes`, the names the folder holds, in their
+// order.
+std::vector<Guardado> guardadosEm(const QByteArray &pasta, const QList<QByteArray> &nomes,
+                                  const QList<QByteArray> &alvos)
 {
-    const std::optional<QList<QByteArray>> nomes = nomesNaPasta(pasta);
-    if (!nomes)
-        return std::nullopt;
-    std::vector<PairRecordError::Kept> guardados;
-    for (const QByteArray &nome : *nomes) {
-        for (const QByteArray &alvo : alvos) {
-            if (!arquivos::nomeOcultoDe(nome, alvo, kAnterior))
+    std::vector<Guardado> guardados;
+    for (const QByteArray &nome : nomes) {
+        for (qsizetype i = 0; i < alvos.size(); ++i) {
+            if (!arquivos::nomeOcultoDe(nome, alvos[i], kAnterior))
                 continue;
             struct stat g, a;
             const int err = olha(pasta + nome, g);
-            if (err == ENOENT || (err == 0 && S_ISDIR(g.st_mode))
-                || (err == 0 && olha(pasta + alvo, a) == 0 && mesmoArquivo(a, g)))
+            if (err == ENOENT || (err == 0 && S_ISDIR(g.st_mode)))
                 continue;
-            guardados.push_back({QFile::decodeName(pasta + nome), QFile::decodeName(pasta + alvo), err == 0});
+            Guardado k{nome, i, err};
+            if (err == 0) {
+                k.repete = olha(pasta + alvos[i], a) == 0 && mesmoArquivo(a, g);
+                k.mtime = qint64(g.st_mtim.tv_sec) * 1000000000 + g.st_mtim.tv_nsec;
+            }
+            guardados.push_back(k);
         }
     }
     return guardados;
@@ -273,12 +286,12 @@ bool resumoValido(const QByteArray &r)
 // The entries of a record. Every complete line must be an entry of one of
 // `alvos` with only names a put-in-place gives, else the record is of no
 // use and PairRecordError says so: skipping a line would take a kept old
-// file for a leftover. A carriage
-// return before a line feed (the record saved by an editor of another
-// system) belongs to the line end. The last piece, after the last line
-// feed, is a line cut short (a run killed while writing the record, before
-// anything moved) and no entry. Lines of 8 or 12 columns end in the digest;
-// those of 11 or 12 hold the old file's identity.
+// file for a leftover. A carriage return before a line feed (the record
+// saved by an editor of another system) belongs to the line end. The last
+// piece, after the last line feed, is a line cut short (a run killed while
+// writing the record, before anything moved) and no entry. Lines of 8 or
+// 12 columns end in the digest; those of 11 or 12 hold the old file's
+// identity.
 std::vector<Entrada> leRegistro(const QByteArray &registro, const QByteArray &conteudo, const QList<QByteArray> &alvos)
 {
     const auto ilegivel = [&registro](qsizetype linha) {
@@ -394,26 +407,103 @@ std::optional<QByteArray> leArquivoDoRegistro(const QByteArray &registro)
     return conteudo;
 }
 
-// Refuses a record that leaves out a kept old file the folder holds (see
-// the header): used as it is, it would let that file go as a leftover.
-// A folder that cannot be listed tells nothing either way, and fails the
-// way back before anything moves.
-void confereGuardados(const QByteArray &pasta, const QByteArray &registro, const std::vector<Entrada> &entradas,
-                      const QList<QByteArray> &alvos)
+// Refuses a record that cannot tell which kept old file to put back (see
+// the header): a kept file it does not name, under a name whose line is
+// missing or names a kept file that is no longer there. Used as it is, it
+// could put back the wrong one, or let the right one go as a leftover.
+void confereGuardados(const QByteArray &registro, const std::vector<Entrada> &entradas,
+                      const std::vector<Guardado> &guardados, const QList<QByteArray> &alvos)
 {
-    std::optional<std::vector<PairRecordError::Kept>> guardados = guardadosNaPasta(pasta, alvos);
-    if (!guardados)
-        throw std::runtime_error(textoDoErro("cannot list the folder of", registro, errno));
-    for (const PairRecordError::Kept &g : *guardados) {
-        const QByteArray nome = QFile::encodeName(QFileInfo(g.keptAt).fileName());
-        if (std::none_of(entradas.begin(), entradas.end(),
-                         [&nome](const Entrada &e) { return e.temAntigo && e.antigo == nome; })) {
-            const std::string what = "cannot use, as it leaves out the kept old file " + nome.toStdString() + ",";
-            PairRecordError e(textoDoErro(what.c_str(), registro, EINVAL), PairRecordError::Reason::LeavesOut, EINVAL);
-            e.keptOld = std::move(*guardados);
-            throw e;
+    const auto existe = [&guardados](const QByteArray &nome) {
+        return std::any_of(guardados.begin(), guardados.end(), [&nome](const Guardado &g) { return g.nome == nome; });
+    };
+    for (const Guardado &g : guardados) {
+        const bool dito = g.repete || std::any_of(entradas.begin(), entradas.end(), [&](const Entrada &e) {
+                              return e.alvo == alvos[g.alvo] && (!e.temAntigo || existe(e.antigo));
+                          });
+        if (dito)
+            continue;
+        const std::string what = "cannot use, as it leaves out the kept old file " + g.nome.toStdString() + ",";
+        throw PairRecordError(textoDoErro(what.c_str(), registro, EINVAL), PairRecordError::Reason::LeavesOut, EINVAL);
+    }
+}
+
+// The kept old files a refusal lists (none when the folder cannot be
+// listed), by target, and which one each is likely to be where its target
+// has several (see PairRecordError::Kept). A second name of the very file
+// under its name is not listed: it keeps nothing that is not there
+// already; but, like a kept file the record names, it shows which one the
+// old file is, and that any other comes from an earlier run.
+std::vector<PairRecordError::Kept> guardadosAListar(const QByteArray &pasta, const QList<QByteArray> &alvos,
+                                                    const std::vector<Entrada> *entradas)
+{
+    using Role = PairRecordError::Kept::Role;
+    const std::optional<QList<QByteArray>> nomes = nomesNaPasta(pasta);
+    std::vector<Guardado> guardados = nomes ? guardadosEm(pasta, *nomes, alvos) : std::vector<Guardado>{};
+    const auto nomeado = [entradas](const Guardado &g) {
+        return entradas && std::any_of(entradas->begin(), entradas->end(), [&g](const Entrada &e) {
+                   return e.temAntigo && e.antigo == g.nome;
+               });
+    };
+    // newest first, those a look failed at last
+    std::stable_sort(guardados.begin(), guardados.end(), [&](const Guardado &a, const Guardado &b) {
+        return std::tuple(a.alvo, !nomeado(a), a.err != 0, -a.mtime)
+            < std::tuple(b.alvo, !nomeado(b), b.err != 0, -b.mtime);
+    });
+    std::vector<PairRecordError::Kept> lista;
+    for (qsizetype alvo = 0; alvo < alvos.size(); ++alvo) {
+        std::vector<Guardado> doAlvo;
+        std::copy_if(guardados.begin(), guardados.end(), std::back_inserter(doAlvo),
+                     [alvo](const Guardado &g) { return g.alvo == alvo; });
+        const bool sabido =
+            std::any_of(doAlvo.begin(), doAlvo.end(), [&](const Guardado &g) { return g.repete || nomeado(g); });
+        std::erase_if(doAlvo, [](const Guardado &g) { return g.repete; });
+        const bool varios = doAlvo.size() > 1;
+        for (const Guardado &g : doAlvo) {
+            PairRecordError::Kept k;
+            k.keptAt = QFile::decodeName(pasta + g.nome);
+            k.target = QFile::decodeName(pasta + alvos[g.alvo]);
+            k.seen = g.err == 0;
+            if (k.seen)
+                k.modified = QDateTime::fromMSecsSinceEpoch(g.mtime / 1000000);
+            if (sabido)
+                k.role = !nomeado(g) ? Role::Earlier : varios ? Role::Named : Role::Only;
+            else if (varios && k.seen)
+                k.role = &g == &doAlvo.front() ? Role::Newest : Role::Older;
+            lista.push_back(k);
         }
     }
+    return lista;
+}
+
+// The record's entries, once it is known to be one the way back can use;
+// nothing when there is none. Throws PairRecordError, with the kept old
+// files the folder holds, when it cannot be used; std::runtime_error when
+// the folder cannot be listed (no look then tells what the record must
+// name). Nothing moves either way.
+std::optional<std::vector<Entrada>> registroUtil(const QByteArray &registro, const QList<QByteArray> &alvos)
+{
+    const QByteArray pasta = arquivos::pastaDe(QFile::decodeName(registro));
+    std::vector<Entrada> entradas;
+    bool lido = false;
+    try {
+        const std::optional<QByteArray> conteudo = leArquivoDoRegistro(registro);
+        if (!conteudo)
+            return std::nullopt;
+        entradas = leRegistro(registro, *conteudo, alvos);
+        lido = true;
+        const std::optional<QList<QByteArray>> nomes = nomesNaPasta(pasta);
+        if (!nomes)
+            throw std::runtime_error(textoDoErro("cannot list the folder of", registro, errno));
+        confereGuardados(registro, entradas, guardadosEm(pasta, *nomes, alvos), alvos);
+    } catch (PairRecordError &e) {
+        // Unused, the record may be all that tells a kept old file from a
+        // leftover: whoever removes it must put those files back first, so
+        // every refusal names them.
+        e.keptOld = guardadosAListar(pasta, alvos, lido ? &entradas : nullptr);
+        throw;
+    }
+    return entradas;
 }
 
 // --------------------------------------------------------------- the way back
@@ -673,6 +763,14 @@ void FilePair::putInPlace(const std::vector<XmlListWriter *> &files, const QStri
 
 // ----------------------------------------------------------- at a run's start
 
+void FilePair::checkRecord(const QString &record, const QStringList &targets)
+{
+    QList<QByteArray> alvos;
+    for (const QString &t : targets)
+        alvos << QFile::encodeName(t);
+    registroUtil(QFile::encodeName(record), alvos);
+}
+
 std::vector<FilePair::File> FilePair::restore(const QString &record, const QStringList &targets)
 {
     const QByteArray registro = QFile::encodeName(record);
@@ -680,31 +778,19 @@ std::vector<FilePair::File> FilePair::restore(const QString &record, const QStri
     QList<QByteArray> alvos;
     for (const QString &t : targets)
         alvos << QFile::encodeName(t);
-    // Unused, the record may be all that tells a kept old file from a
-    // leftover: whoever removes it must put those files back first, so
-    // every refusal names them.
-    const auto comGuardados = [&](PairRecordError e) {
-        if (e.reason != PairRecordError::Reason::LeavesOut)
-            e.keptOld = guardadosNaPasta(pasta, alvos).value_or(std::vector<PairRecordError::Kept>{});
-        return e;
-    };
-    std::vector<Entrada> entradas;
-    try {
-        const std::optional<QByteArray> conteudo = leArquivoDoRegistro(registro);
-        if (!conteudo)
-            return {};
-        entradas = leRegistro(registro, *conteudo, alvos);
-        confereGuardados(pasta, registro, entradas, alvos);
-    } catch (const PairRecordError &e) {
-        throw comGuardados(e);
-    }
-    Volta volta = voltaAoAnterior(pasta, registro, entradas);
+    const std::optional<std::vector<Entrada>> entradas = registroUtil(registro, alvos);
+    if (!entradas)
+        return {};
+    Volta volta = voltaAoAnterior(pasta, registro, *entradas);
     if (volta.registroFica)
         throw SplitPairError("cannot put back the old files of " + registro.toStdString(), std::move(volta.arquivos),
                              true);
-    if (volta.errRegistro)
-        throw comGuardados(PairRecordError(textoDoErro("cannot remove", registro, volta.errRegistro),
-                                           PairRecordError::Reason::NotRemovable, volta.errRegistro));
+    if (volta.errRegistro) {
+        PairRecordError e(textoDoErro("cannot remove", registro, volta.errRegistro),
+                          PairRecordError::Reason::NotRemovable, volta.errRegistro);
+        e.keptOld = guardadosAListar(pasta, alvos, &*entradas);
+        throw e;
+    }
     return std::move(volta.arquivos);
 }
 
@@ -712,15 +798,24 @@ int FilePair::removeLeftovers(const QString &path, const QString &record)
 {
     const QByteArray alvo = QFile::encodeName(QFileInfo(path).fileName());
     const QByteArray pasta = arquivos::pastaDe(path);
+    const std::optional<QList<QByteArray>> nomes = nomesNaPasta(pasta);
+    if (!nomes)
+        return 0;
     struct stat s;
-    // A record that a look cannot rule out may still need the kept files.
-    const bool comRegistro = !record.isEmpty() && olha(QFile::encodeName(record), s) != ENOENT;
     int removidos = 0;
-    for (const QByteArray &nome : nomesNaPasta(pasta).value_or(QList<QByteArray>{})) {
-        if (!arquivos::nomeOcultoDe(nome, alvo) && (comRegistro || !arquivos::nomeOcultoDe(nome, alvo, kAnterior)))
-            continue;
-        if (olha(pasta + nome, s) == 0 && S_ISREG(s.st_mode) && operacao(Op::Unlink, pasta + nome) == 0)
+    // The new files of killed runs: regular files under their hidden names.
+    for (const QByteArray &nome : *nomes)
+        if (arquivos::nomeOcultoDe(nome, alvo) && olha(pasta + nome, s) == 0 && S_ISREG(s.st_mode)
+            && operacao(Op::Unlink, pasta + nome) == 0)
             ++removidos;
-    }
+    // Kept old files, once no record can need them (a record that a look
+    // cannot rule out may): whatever they are, a file or a symbolic link,
+    // as the run's own clean-up removes them. Removing a name removes no
+    // data another name still holds.
+    if (!record.isEmpty() && olha(QFile::encodeName(record), s) != ENOENT)
+        return removidos;
+    for (const Guardado &g : guardadosEm(pasta, *nomes, {alvo}))
+        if (g.err == 0 && operacao(Op::Unlink, pasta + g.nome) == 0)
+            ++removidos;
     return removidos;
 }

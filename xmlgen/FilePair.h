@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -31,18 +32,21 @@ class XmlListWriter;
 // (PairRecordError); only a last line without its line feed (a kill while
 // the record was written, before anything moved) is passed over.
 //
-// What the record must name. The record is the only thing that tells a
-// kept old file from a leftover, so it is trusted only whole: every kept
-// old file in the folder (a file or a symbolic link under a second name
-// the put-in-place gives, or such a name that cannot be looked at) must be
-// named by one of its lines, else the record cannot be used either and
-// nothing moves. A second name of the very file under its name keeps
-// nothing that is not there already and need not be named. A line whose
-// kept file is no longer there is no reason to refuse: that file is back
-// (or gone) already, and the way back tells which. A run killed while
-// writing its record has kept nothing yet (the second names come once the
-// record is on the disk), so such a record, however short, is used, and
-// goes.
+// What the record must tell. The record is the only thing that tells a
+// kept old file from a leftover, so it is used only where it tells which
+// kept file goes back under each name. A kept old file (a file or a
+// symbolic link under a second name the put-in-place gives, or such a
+// name that cannot be looked at) that no line names is an earlier run's
+// leftover, left for the sweep, when the record's line for its name names
+// a kept file that is there, or says there was no old file; under a name
+// with no whole line, or whose line names a kept file that is gone, the
+// record cannot tell and is not used, and nothing moves. A second name of
+// the very file under its name keeps nothing that is not there already
+// and counts for nothing. A line whose kept file is gone while no other is
+// kept for its name is no reason to refuse: that file is back (or gone)
+// already, and the way back tells which. A run killed while writing its
+// record has kept nothing yet (the second names come once the record is on
+// the disk), so such a record, however short, is used, and goes.
 //
 // Putting in place: the record goes to the disk; then, file after file,
 // the old file gets its second name (a hard link; where the file system has
@@ -125,15 +129,21 @@ public:
     // SplitPairError while something can still be put back (the record
     // stays); PairRecordError when the record cannot be used (nothing
     // moved) or cannot be removed; std::runtime_error when the folder
-    // cannot be listed, so that no look tells whether the record names
-    // every kept old file (nothing moved either).
+    // cannot be listed, so that no look tells what the record must name
+    // (nothing moved either).
     static std::vector<File> restore(const QString &record, const QStringList &targets);
 
-    // Removes the temporary files and kept old files that put-in-places of
-    // `path` left behind (a run that was killed): regular files named
-    // exactly as they name them, nothing else. While `record` exists (or a
-    // look at it fails) a kept old file may be the only one left, and none
-    // goes; a file that cannot be looked at stays. Returns how many went.
+    // Throws what restore() would throw about the record itself
+    // (PairRecordError, or std::runtime_error when the folder cannot be
+    // listed), and moves nothing.
+    static void checkRecord(const QString &record, const QStringList &targets);
+
+    // Removes what put-in-places of `path` left behind (a run that was
+    // killed): temporary files (regular files named exactly as they name
+    // them) and kept old files (see the record), nothing else. While
+    // `record` exists (or a look at it fails) a kept old file may be the
+    // only one left, and none goes; a name that cannot be looked at stays.
+    // Returns how many went.
     static int removeLeftovers(const QString &path, const QString &record);
 
     // For tests: `hook` sees each call below before it is made, and a
@@ -167,7 +177,8 @@ public:
 // cannot be read, it is no regular file, it has a second name (a link made
 // to it elsewhere, which no run makes: a record is trusted only under its
 // own one name), it is too long to be one, a line of it is not one this
-// build writes or wrote, or it leaves out a kept old file the folder holds;
+// build writes or wrote, or it cannot tell which kept old file the folder
+// holds goes back (see FilePair);
 // or it cannot be removed once nothing is left to put back. The user (or
 // the record's owner) must remove it. `keptOld`: the kept old files the
 // folder holds when the record was refused; removed with the record in
@@ -181,10 +192,24 @@ public:
     {}
     Reason reason;
     int err;
+    // Listed by target: the one the record names first, then the others
+    // newest first.
     struct Kept {
         QString keptAt;   // its path
         QString target;   // the name it keeps the old file of, in the same folder
         bool seen = true; // false: a look at it failed
+        // Which it is likely to be, where it cannot simply go back under its
+        // name.
+        enum class Role {
+            Only,    // the one kept file of its name (or one no look could tell about)
+            Named,   // one of several, and the one the record names
+            Earlier, // an earlier run's: the record names another, or a second
+                     // name shows the old file under its name already
+            Newest,  // one of several, none known: the newest, most likely the old file
+            Older,   // one of several, none known: an older one, most likely an earlier run's
+        };
+        Role role = Role::Only;
+        QDateTime modified; // when seen: the old file's modification time, which its second name keeps
     };
     std::vector<Kept> keptOld;
 };

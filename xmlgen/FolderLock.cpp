@@ -35,6 +35,7 @@ FolderLock::FolderLock(const QString &folder)
     : path_(QFile::encodeName(QDir(folder).absoluteFilePath(QLatin1String(kFileName))))
 {
     for (int tentativa = 0; tentativa < 100; ++tentativa) {
+        outroNome_ = false;
         int fd = ::open(path_.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
             // Another user's run into a shared folder must be able to lock
@@ -57,10 +58,14 @@ FolderLock::FolderLock(const QString &folder)
                 error_ = errno;
                 return;
             }
-            if (!S_ISREG(antes.st_mode) || antes.st_nlink != 1) {
+            if (!S_ISREG(antes.st_mode)) {
                 state_ = State::Refused;
                 return;
             }
+            // A second name (a folder copied with hard links, say): no run
+            // makes one, so the file is refused, but only once a lock on it
+            // shows that no run holds it still.
+            outroNome_ = antes.st_nlink != 1;
             fd = ::open(path_.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
             if (fd < 0) {
                 if (errno == ENOENT)
@@ -82,6 +87,11 @@ FolderLock::FolderLock(const QString &folder)
         if (travaSemEsperar(fd) != 0) {
             const int e = errno;
             if (e == ENOLCK || e == EOPNOTSUPP || e == ENOSYS) {
+                if (outroNome_) {
+                    ::close(fd);
+                    state_ = State::Refused;
+                    return;
+                }
                 fd_ = fd;
                 state_ = State::Unsupported;
                 return;
@@ -93,6 +103,11 @@ FolderLock::FolderLock(const QString &folder)
                 state_ = State::Failed;
                 error_ = e;
             }
+            return;
+        }
+        if (outroNome_) {
+            ::close(fd);
+            state_ = State::Refused;
             return;
         }
         fd_ = fd;

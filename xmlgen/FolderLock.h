@@ -11,9 +11,9 @@
 // removes the lock file when it lets the lock go.
 //
 // Only a regular file with one name serves as the lock file: anything else
-// under its name (a folder, a link, a pipe, a second name of another file,
-// a file this user may not write) refuses the folder, and the user is told
-// to remove it. The lock file's mode is opened to every user only when this
+// under its name (a folder, a link, a pipe, a file with a second name, a
+// file this user may not write) refuses the folder, and the user is told
+// to remove it; a file with a second name only when no run holds it. The lock file's mode is opened to every user only when this
 // run made the file.
 class FolderLock {
 public:
@@ -37,6 +37,9 @@ public:
     int error() const { return error_; }
     // The lock file's path.
     QString path() const;
+    // Refused: what has the lock file's name is a regular file with a
+    // second name.
+    bool hasOtherName() const { return state_ == State::Refused && outroNome_; }
 
     static constexpr const char *kFileName = ".GeraArquivoXML.lock";
 
@@ -47,4 +50,5 @@ private:
     int fd_ = -1;
     State state_ = State::Failed;
     int error_ = 0;
+    bool outroNome_ = false;
 };

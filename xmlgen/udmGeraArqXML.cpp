@@ -56,13 +56,6 @@ QString NaoEControle(const QString &path)
         + QStringLiteral(", que não é um arquivo de controle da geração de arquivos e impede a geração nesta pasta.");
 }
 
-// Something under the lock file's name that is no lock file (see
-// FolderLock): the user must remove it, and is told so.
-void AvisaNomeOcupado(const QString &path)
-{
-    Aviso(NaoEControle(path) + QStringLiteral(" Remova esse arquivo para liberar a pasta."));
-}
-
 // Whose way back a message about a pair tells of: this run's own, after
 // its put-in-place failed, or the one at its start, of a run interrupted
 // earlier.
@@ -143,48 +136,105 @@ void AvisaParSeparado(const QString &pasta, const std::vector<FilePair::File> &a
     plat::showMessage(QStringLiteral("Atenção"), plat::MsgIcon::Warning, texto);
 }
 
+// Of a control file of the run (the record, the lock file) with a second
+// name, which no run makes.
+const QString kOutroNome = QStringLiteral("também tem outro nome, e por isso não é confiável");
+
+// The kept old files a refusal of the record lists, each with its name.
+// Where one name has several, only one can go back: each says which it is
+// likely to be.
+QString ListaGuardados(const std::vector<PairRecordError::Kept> &guardados)
+{
+    using Role = PairRecordError::Kept::Role;
+    QStringList itens;
+    for (const PairRecordError::Kept &g : guardados) {
+        const QString data =
+            QStringLiteral(", modificado em ") + g.modified.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        QString item =
+            QLatin1Char('"') + QFileInfo(g.keptAt).fileName() + QStringLiteral("\" (") + QFileInfo(g.target).fileName();
+        switch (g.role) {
+        case Role::Only: break;
+        case Role::Named: item += QStringLiteral(", o que o registro indica"); break;
+        case Role::Earlier: item += QStringLiteral(", de uma geração anterior: mova-o para outra pasta"); break;
+        case Role::Newest: item += data + QStringLiteral(": o mais recente, provavelmente o arquivo anterior"); break;
+        case Role::Older: item += data + QStringLiteral(": provavelmente de uma geração anterior"); break;
+        }
+        item += QLatin1Char(')');
+        if (!g.seen)
+            item += QStringLiteral(", que não pôde ser examinado");
+        itens << item;
+    }
+    return itens.join(QStringLiteral(", "));
+}
+
 // What stands under the pair's record's name, when the run cannot use it:
 // it is named, and the user is told how to free the folder; and, where the
 // folder holds kept old files, that each goes back under its name (or
 // elsewhere) before the record goes, or the next run would remove them as
-// leftovers.
-void AvisaRegistroInutil(const QString &registro, const PairRecordError &e)
+// leftovers. `tambem`: a file to remove with the record (the lock file, when
+// the run was refused for it too), so that doing once what the message says
+// frees the folder.
+QString TextoRegistroInutil(const QString &registro, const PairRecordError &e, const QString &tambem = {})
 {
     using Reason = PairRecordError::Reason;
-    QString porque;
-    switch (e.reason) {
-    case Reason::Unreadable: porque = QStringLiteral("não pode ser lido"); break;
-    case Reason::NotAFile: break;
-    case Reason::OtherName: porque = QStringLiteral("também tem outro nome, e por isso não é confiável"); break;
-    case Reason::TooLong: porque = QStringLiteral("é grande demais para ser esse registro"); break;
-    case Reason::NotUnderstood: porque = QStringLiteral("esta versão do programa não sabe ler"); break;
-    case Reason::LeavesOut:
-        porque = QStringLiteral("não registra todos os arquivos anteriores guardados na pasta");
-        break;
-    case Reason::NotRemovable: porque = QStringLiteral("não pode ser removido"); break;
+    // A record is somebody's, who may be asked; anything else under its
+    // name is just in the way.
+    const bool registroDeAlguem = e.reason != Reason::NotAFile;
+    QString texto;
+    if (registroDeAlguem) {
+        QString porque;
+        switch (e.reason) {
+        case Reason::Unreadable: porque = QStringLiteral("não pode ser lido"); break;
+        case Reason::NotAFile: break;
+        case Reason::OtherName: porque = kOutroNome; break;
+        case Reason::TooLong: porque = QStringLiteral("é grande demais para ser esse registro"); break;
+        case Reason::NotUnderstood: porque = QStringLiteral("esta versão do programa não sabe ler"); break;
+        case Reason::LeavesOut:
+            porque = QStringLiteral("não registra todos os arquivos anteriores guardados na pasta");
+            break;
+        case Reason::NotRemovable: porque = QStringLiteral("não pode ser removido"); break;
+        }
+        texto = PastaContem(registro) + QStringLiteral(", o registro de uma geração interrompida nesta pasta, que ")
+            + porque + QStringLiteral(". ");
+    } else {
+        texto = NaoEControle(registro) + QLatin1Char(' ');
     }
-    QString texto = e.reason == Reason::NotAFile
-        ? NaoEControle(registro) + QLatin1Char(' ')
-        : PastaContem(registro) + QStringLiteral(", o registro de uma geração interrompida nesta pasta, que ") + porque
-            + QStringLiteral(". ");
     // what to do, in the order to do it
-    if (!e.keptOld.empty()) {
-        QStringList guardados;
-        for (const PairRecordError::Kept &g : e.keptOld)
-            guardados << QLatin1Char('"') + QFileInfo(g.keptAt).fileName() + QStringLiteral("\" (")
-                    + QFileInfo(g.target).fileName() + QLatin1Char(')')
-                    + (g.seen ? QString() : QStringLiteral(", que não pôde ser examinado"));
+    if (!e.keptOld.empty())
         texto += QStringLiteral("Antes de removê-lo, devolva ao seu nome cada arquivo anterior guardado nesta pasta, "
                                 "ou mova-o para outra pasta: ")
-            + guardados.join(QStringLiteral(", ")) + QStringLiteral(". Depois, remova");
-    } else {
+            + ListaGuardados(e.keptOld) + QStringLiteral(". Depois, remova");
+    else
         texto += QStringLiteral("Remova");
+    texto += QStringLiteral(" esse arquivo");
+    if (!tambem.isEmpty())
+        texto += QStringLiteral(" e \"") + QFileInfo(tambem).fileName() + QLatin1Char('"');
+    if (registroDeAlguem)
+        texto += tambem.isEmpty() ? QStringLiteral(", ou peça a quem o criou que o remova,")
+                                  : QStringLiteral(", ou peça a quem os criou que os remova,");
+    return texto + QStringLiteral(" para liberar a pasta.");
+}
+
+// Something under the lock file's name that is no lock file of the run's
+// (see FolderLock) keeps it out of the folder, and the user is told to
+// remove it; where the run could not use the pair's record either, the
+// same message says what to do about the record first, so that doing once
+// what it says frees the folder. Nothing moves.
+void AvisaTravaRecusada(const FolderLock &trava, const QString &registro)
+{
+    QString texto = trava.hasOtherName()
+        ? PastaContem(trava.path()) + QStringLiteral(", o arquivo de trava da geração de arquivos nesta pasta, que ")
+            + kOutroNome + QLatin1Char('.')
+        : NaoEControle(trava.path());
+    try {
+        FilePair::checkRecord(registro, {kLancamento, kPartida});
+    } catch (const PairRecordError &e) {
+        Aviso(texto + QStringLiteral("\n\n") + TextoRegistroInutil(registro, e, trava.path()));
+        return;
+    } catch (const std::exception &) {
+        // anything else about the record is the way back's, once the lock file is gone
     }
-    // a record is somebody's, who may be asked; anything else under its name is just in the way
-    texto += e.reason == Reason::NotAFile
-        ? QStringLiteral(" esse arquivo para liberar a pasta.")
-        : QStringLiteral(" esse arquivo, ou peça a quem o criou que o remova, para liberar a pasta.");
-    Aviso(texto);
+    Aviso(texto + QStringLiteral(" Remova esse arquivo para liberar a pasta."));
 }
 
 // The whole run reads one state of the database: a read-only snapshot on
@@ -481,7 +531,7 @@ void TdmGeraArqXML::Gera_Arq()
             return;
         }
         if (trava.state() == FolderLock::State::Refused) {
-            AvisaNomeOcupado(trava.path());
+            AvisaTravaRecusada(trava, registro);
             erro = true;
             return;
         }
@@ -497,7 +547,7 @@ void TdmGeraArqXML::Gera_Arq()
         try {
             semVolta = FilePair::restore(registro, {kLancamento, kPartida});
         } catch (const PairRecordError &e) {
-            AvisaRegistroInutil(registro, e);
+            Aviso(TextoRegistroInutil(registro, e));
             erro = true;
             return;
         } catch (const SplitPairError &e) {

@@ -5,6 +5,7 @@
 #include "xmlgen/FilePair.h"
 #include "xmlgen/XmlListWriter.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 #include <unistd.h>
 
@@ -346,10 +348,13 @@ TEST(FilePair, KillAtAnyStepOfPuttingThePairInPlaceLeavesOnePairAfterRestore)
     const FalhaDeArquivo morreGuardando{Op::Link, nomes::kQualquer, kMorre};
     const FalhaDeArquivo morreEntre{Op::Rename, nomes::kNovoPartida, kMorre};
     const FalhaDeArquivo morreNaVolta{Op::Rename, nomes::kAnteriorLancamento, kMorre};
+    const FalhaDeArquivo morreLimpando{Op::Unlink, nomes::kAnteriorLancamento, kMorre};
     struct Passo {
         const char *nome;
         std::vector<FalhaDeArquivo> regras;
-        int colunas = 0; // the record cut to this many columns, as an earlier build wrote it
+        int colunas = 0;       // the record cut to this many columns, as an earlier build wrote it
+        bool novo = false;     // killed once the record went: the new pair is the folder's
+        bool comoLink = false; // the old Lancamento.xml is a symbolic link
     };
     const std::vector<Passo> passos = {
         {"keeping the old Lancamento", {morreGuardando}},
@@ -365,20 +370,39 @@ TEST(FilePair, KillAtAnyStepOfPuttingThePairInPlaceLeavesOnePairAfterRestore)
         {"putting the old Lancamento back", {segunda, morreNaVolta}},
         {"putting the old Lancamento back, a 7-column record", {segunda, morreNaVolta}, 7},
         {"putting the old Lancamento back, no hard links, a 7-column record", {semLinks, segunda, morreNaVolta}, 7},
+        {.nome = "clearing the kept names", .regras = {morreLimpando}, .novo = true},
+        {.nome = "clearing the kept names, the old Lancamento a symbolic link",
+         .regras = {morreLimpando},
+         .novo = true,
+         .comoLink = true},
+        {.nome = "clearing the kept names, no hard links, the old Lancamento a symbolic link",
+         .regras = {semLinks, morreLimpando},
+         .novo = true,
+         .comoLink = true},
     };
     for (const Passo &passo : passos) {
         SCOPED_TRACE(passo.nome);
-        PastaDoPar p;
+        PastaDoPar p(true, passo.comoLink);
         ASSERT_NO_FATAL_FAILURE(MorreEm(passo.regras, [&p] { p.PoeNoLugar(); }));
-        EXPECT_TRUE(QFileInfo::exists(p.registro));
+        EXPECT_EQ(QFileInfo::exists(p.registro), !passo.novo);
         if (passo.colunas)
             p.RegistroDeColunas(passo.colunas);
 
-        // Silently: the folder holds the old pair, and the record is gone.
+        // Silently: the folder holds one pair, and the record is gone; the
+        // next run's sweep takes every kept name, a kept link as well.
         EXPECT_TRUE(FilePair::restore(p.registro, kAlvos).empty());
-        EXPECT_EQ(Conteudo(p.lanc), QByteArray("old L\n"));
-        EXPECT_EQ(Conteudo(p.part), QByteArray("old P\n"));
+        for (const QString &alvo : {p.lanc, p.part})
+            FilePair::removeLeftovers(alvo, p.registro);
+        if (passo.novo) {
+            EXPECT_TRUE(p.Novo(p.lanc));
+            EXPECT_TRUE(p.Novo(p.part));
+        } else {
+            EXPECT_EQ(Conteudo(p.lanc), QByteArray("old L\n"));
+            EXPECT_EQ(Conteudo(p.part), QByteArray("old P\n"));
+        }
         EXPECT_EQ(p.Arquivos(), (QStringList{"Lancamento.xml", "Partida.xml"}));
+        if (passo.comoLink) // what the link pointed to is untouched
+            EXPECT_EQ(Conteudo(p.apontado), QByteArray("old L\n"));
     }
 }
 
@@ -611,7 +635,7 @@ TEST(FilePair, ARecordLineItCannotReadRefusesTheRecordAndMovesNothing)
     EXPECT_TRUE(FilePair::restore(vazia.filePath(".par"), kAlvos).empty());
 }
 
-TEST(FilePair, ARecordIsUsedOnlyWhenItNamesEveryKeptOldFile)
+TEST(FilePair, ARecordIsUsedOnlyWhereItTellsWhichKeptOldFileGoesBack)
 {
     using Reason = PairRecordError::Reason;
     const FalhaDeArquivo morreGuardando{Op::Link, nomes::kQualquer, kMorre};
@@ -628,10 +652,15 @@ TEST(FilePair, ARecordIsUsedOnlyWhenItNamesEveryKeptOldFile)
         std::function<void(PastaDoPar &)> muda; // what a hand or a tool does after the kill
         Fim fim;
         Reason motivo = Reason::LeavesOut;
-        // Recusado: the kept files named, by target ("-" after one whose look fails)
+        // Recusado: the kept files listed, by target, in their order ("-"
+        // after one whose look fails; after one of several of a name, "*"
+        // for the one the record names, " earlier" for an earlier run's,
+        // " newest" and " older" where none is known)
         QStringList guardados = {};
         std::vector<FalhaDeArquivo> falhas = {}; // while the record is used
         bool comoLink = false;                   // the old Lancamento.xml is a symbolic link
+        bool lancamentoAntigo = true;            // there was an old Lancamento.xml
+        bool semLinks = false;                   // the old files were renamed aside, not linked
     };
     const auto texto = [](const std::function<QByteArray(QByteArray)> &muda) {
         return [muda](PastaDoPar &p) { Escreve(p.registro, muda(Conteudo(p.registro))); };
@@ -644,50 +673,165 @@ TEST(FilePair, ARecordIsUsedOnlyWhenItNamesEveryKeptOldFile)
         };
     };
     const auto colunaAMais = [](QByteArray t) { return t.replace('\n', "\tnova\n"); };
+    // What a run killed after its record went leaves where no sweep runs (a
+    // folder whose file system keeps no locks): the old files it kept, a
+    // day older than this run's.
+    const auto anteriores = [](std::vector<const char *> alvos) {
+        return [alvos](PastaDoPar &p) {
+            for (const char *alvo : alvos) {
+                const QString path = p.dir.filePath(QStringLiteral(".%1.anterior.qwerty").arg(alvo));
+                Escreve(path, "older\n");
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+            }
+        };
+    };
+    const auto eAnteriores = [&anteriores](std::function<void(PastaDoPar &)> muda, std::vector<const char *> alvos) {
+        return [muda, sobra = anteriores(alvos)](PastaDoPar &p) {
+            ASSERT_NO_FATAL_FAILURE(muda(p));
+            sobra(p);
+        };
+    };
     const std::vector<Caso> casos = {
-        {"its last line feed gone", morreNoFim, texto([](QByteArray t) { return t.chopped(1); }), Fim::Recusado,
-         Reason::LeavesOut, {"Lancamento.xml", "Partida.xml"}},
+        {"its last line feed gone",
+         morreNoFim,
+         texto([](QByteArray t) { return t.chopped(1); }),
+         Fim::Recusado,
+         Reason::LeavesOut,
+         {"Lancamento.xml", "Partida.xml"}},
         {"its last line feed gone, Partida.xml's second name the file in place", morreEntre,
          texto([](QByteArray t) { return t.chopped(1); }), Fim::ParAntigo},
-        {"emptied", morreNoFim, texto([](QByteArray) { return QByteArray(); }), Fim::Recusado, Reason::LeavesOut,
+        {"emptied",
+         morreNoFim,
+         texto([](QByteArray) { return QByteArray(); }),
+         Fim::Recusado,
+         Reason::LeavesOut,
          {"Lancamento.xml", "Partida.xml"}},
-        {"emptied, killed between the renames", morreEntre, texto([](QByteArray) { return QByteArray(); }),
-         Fim::Recusado, Reason::LeavesOut, {"Lancamento.xml"}},
-        {"Lancamento.xml's line gone", morreNoFim, texto(semLinha("Lancamento.xml\t")), Fim::Recusado,
-         Reason::LeavesOut, {"Lancamento.xml", "Partida.xml"}},
-        {"the kept name on Lancamento.xml's line changed", morreNoFim,
+        {"emptied, killed between the renames",
+         morreEntre,
+         texto([](QByteArray) { return QByteArray(); }),
+         Fim::Recusado,
+         Reason::LeavesOut,
+         {"Lancamento.xml"}},
+        {"Lancamento.xml's line gone",
+         morreNoFim,
+         texto(semLinha("Lancamento.xml\t")),
+         Fim::Recusado,
+         Reason::LeavesOut,
+         {"Lancamento.xml", "Partida.xml"}},
+        {"the kept name on Lancamento.xml's line changed",
+         morreNoFim,
          [](PastaDoPar &p) {
              const QByteArray guardado = QFile::encodeName(QFileInfo(p.GuardadoLancamento()).fileName());
              Escreve(p.registro, Conteudo(p.registro).replace(guardado, ".Lancamento.xml.anterior.zzzzzz"));
          },
-         Fim::Recusado, Reason::LeavesOut, {"Lancamento.xml", "Partida.xml"}},
-        {"a kept file an earlier sweep left, beside a record of nothing kept yet", morreGuardando,
-         [](PastaDoPar &p) { Escreve(p.dir.filePath(".Partida.xml.anterior.qwerty"), "older P\n"); }, Fim::Recusado,
-         Reason::LeavesOut, {"Partida.xml"}},
-        {"Partida.xml's line gone, the look at its kept file failing", morreNoFim, texto(semLinha("Partida.xml\t")),
-         Fim::Recusado, Reason::LeavesOut, {"Lancamento.xml", "Partida.xml-"},
+         Fim::Recusado,
+         Reason::LeavesOut,
+         {"Lancamento.xml", "Partida.xml"}},
+        {"a kept file an earlier sweep left, beside a record of nothing kept yet",
+         morreGuardando,
+         [](PastaDoPar &p) { Escreve(p.dir.filePath(".Partida.xml.anterior.qwerty"), "older P\n"); },
+         Fim::Recusado,
+         Reason::LeavesOut,
+         {"Partida.xml"}},
+        {"Partida.xml's line gone, the look at its kept file failing",
+         morreNoFim,
+         texto(semLinha("Partida.xml\t")),
+         Fim::Recusado,
+         Reason::LeavesOut,
+         {"Lancamento.xml", "Partida.xml-"},
          {{Op::Look, nomes::kAnteriorPartida, EIO}}},
-        {"a line it cannot read, the look at a kept file failing", morreNoFim, texto(colunaAMais), Fim::Recusado,
-         Reason::NotUnderstood, {"Lancamento.xml-", "Partida.xml"}, {{Op::Look, nomes::kAnteriorLancamento, EIO}}},
-        {"a line it cannot read, the old Lancamento.xml a symbolic link", morreNoFim, texto(colunaAMais),
-         Fim::Recusado, Reason::NotUnderstood, {"Lancamento.xml", "Partida.xml"}, {}, true},
-        {"a second name in another folder, as a backup by hard links makes", morreNoFim,
+        {"a line it cannot read, the look at a kept file failing",
+         morreNoFim,
+         texto(colunaAMais),
+         Fim::Recusado,
+         Reason::NotUnderstood,
+         {"Lancamento.xml-", "Partida.xml"},
+         {{Op::Look, nomes::kAnteriorLancamento, EIO}}},
+        {"a line it cannot read, the old Lancamento.xml a symbolic link",
+         morreNoFim,
+         texto(colunaAMais),
+         Fim::Recusado,
+         Reason::NotUnderstood,
+         {"Lancamento.xml", "Partida.xml"},
+         {},
+         true},
+        {"a second name in another folder, as a backup by hard links makes",
+         morreNoFim,
          [](PastaDoPar &p) {
              ASSERT_EQ(::link(QFile::encodeName(p.registro).constData(),
                               QFile::encodeName(p.fora.filePath("copia.par")).constData()),
                        0);
          },
-         Fim::Recusado, Reason::OtherName, {"Lancamento.xml", "Partida.xml"}},
+         Fim::Recusado,
+         Reason::OtherName,
+         {"Lancamento.xml", "Partida.xml"}},
         // a kept file put back by hand is no reason to refuse
-        {"a line whose kept file is gone", morreNoFim, [](PastaDoPar &p) { ASSERT_TRUE(QFile::remove(p.GuardadoLancamento())); },
-         Fim::Usado},
+        {"a line whose kept file is gone", morreNoFim,
+         [](PastaDoPar &p) { ASSERT_TRUE(QFile::remove(p.GuardadoLancamento())); }, Fim::Usado},
         // killed while writing the record: nothing was kept yet
         {"no whole line, nothing kept", morreGuardando, texto([](QByteArray t) { return t.left(20); }), Fim::ParAntigo},
+        // an earlier run's kept files, where the record tells which to put back
+        {"an earlier run's kept files beside a record that names others", morreEntre,
+         anteriores({"Lancamento.xml", "Partida.xml"}), Fim::ParAntigo},
+        {.nome = "an earlier run's kept files, no hard links",
+         .morte = morreEntre,
+         .muda = anteriores({"Lancamento.xml", "Partida.xml"}),
+         .fim = Fim::ParAntigo,
+         .semLinks = true},
+        {.nome = "an earlier run's kept file beside a record that says there was none",
+         .morte = morreEntre,
+         .muda = anteriores({"Lancamento.xml"}),
+         .fim = Fim::ParAntigo,
+         .lancamentoAntigo = false},
+        // and where it cannot: listed newest first, or the named one first
+        {"an earlier run's kept file beside a record with no line for its name",
+         morreNoFim,
+         eAnteriores(texto(semLinha("Lancamento.xml\t")), {"Lancamento.xml"}),
+         Fim::Recusado,
+         Reason::LeavesOut,
+         {"Lancamento.xml newest", "Lancamento.xml older", "Partida.xml"}},
+        {"an earlier run's kept file beside the named one, another line gone",
+         morreNoFim,
+         eAnteriores(texto(semLinha("Partida.xml\t")), {"Lancamento.xml"}),
+         Fim::Recusado,
+         Reason::LeavesOut,
+         {"Lancamento.xml*", "Lancamento.xml earlier", "Partida.xml"}},
+        {"an earlier run's kept file beside a line whose kept file is gone",
+         morreNoFim,
+         eAnteriores([](PastaDoPar &p) { ASSERT_TRUE(QFile::remove(p.GuardadoLancamento())); }, {"Lancamento.xml"}),
+         Fim::Recusado,
+         Reason::LeavesOut,
+         {"Lancamento.xml", "Partida.xml"}},
+        // killed between the renames: Partida.xml's second name shows its
+        // old file there, the record read or not
+        {"an earlier run's kept Partida.xml, Lancamento.xml's line gone",
+         morreEntre,
+         eAnteriores(texto(semLinha("Lancamento.xml\t")), {"Partida.xml"}),
+         Fim::Recusado,
+         Reason::LeavesOut,
+         {"Lancamento.xml", "Partida.xml earlier"}},
+        {"an earlier run's kept Partida.xml, a second name of the record",
+         morreEntre,
+         eAnteriores(
+             [](PastaDoPar &p) {
+                 ASSERT_EQ(::link(QFile::encodeName(p.registro).constData(),
+                                  QFile::encodeName(p.fora.filePath("copia.par")).constData()),
+                           0);
+             },
+             {"Partida.xml"}),
+         Fim::Recusado,
+         Reason::OtherName,
+         {"Lancamento.xml", "Partida.xml earlier"}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        PastaDoPar p(true, c.comoLink);
-        ASSERT_NO_FATAL_FAILURE(MorreEm({c.morte}, [&p] { p.PoeNoLugar(); }));
+        PastaDoPar p(c.lancamentoAntigo, c.comoLink);
+        std::vector<FalhaDeArquivo> morte{c.morte};
+        if (c.semLinks)
+            morte.push_back(semLinks);
+        ASSERT_NO_FATAL_FAILURE(MorreEm(morte, [&p] { p.PoeNoLugar(); }));
         ASSERT_NO_FATAL_FAILURE(c.muda(p));
         const QStringList antes = p.Arquivos();
         const QByteArray registro = Conteudo(p.registro);
@@ -702,9 +846,18 @@ TEST(FilePair, ARecordIsUsedOnlyWhenItNamesEveryKeptOldFile)
         }
         if (c.fim == Fim::ParAntigo) {
             EXPECT_FALSE(recusa) << recusa->what();
-            EXPECT_EQ(Conteudo(p.lanc), QByteArray("old L\n"));
+            EXPECT_EQ(Conteudo(p.lanc), c.lancamentoAntigo ? QByteArray("old L\n") : QByteArray("<missing>"));
             EXPECT_EQ(Conteudo(p.part), QByteArray("old P\n"));
             EXPECT_FALSE(QFileInfo::exists(p.registro));
+            // An earlier run's kept files stay, for the sweep to take.
+            const QStringList anteriores = p.Arquivos().filter(".qwerty");
+            EXPECT_EQ(anteriores, antes.filter(".qwerty"));
+            for (const QString &nome : anteriores)
+                EXPECT_EQ(Conteudo(p.dir.filePath(nome)), QByteArray("older\n"));
+            for (const QString &alvo : {p.lanc, p.part})
+                FilePair::removeLeftovers(alvo, p.registro);
+            EXPECT_EQ(p.Arquivos(),
+                      (c.lancamentoAntigo ? QStringList{"Lancamento.xml", "Partida.xml"} : QStringList{"Partida.xml"}));
             continue;
         }
         if (c.fim == Fim::Usado) {
@@ -721,7 +874,17 @@ TEST(FilePair, ARecordIsUsedOnlyWhenItNamesEveryKeptOldFile)
         QStringList nomeados;
         for (const PairRecordError::Kept &g : recusa->keptOld) {
             EXPECT_TRUE(QFileInfo(g.keptAt).fileName().startsWith('.' + QFileInfo(g.target).fileName() + ".anterior."));
-            nomeados << QFileInfo(g.target).fileName() + (g.seen ? "" : "-");
+            using Role = PairRecordError::Kept::Role;
+            static const std::map<Role, const char *> papel = {{Role::Only, ""},
+                                                               {Role::Named, "*"},
+                                                               {Role::Earlier, " earlier"},
+                                                               {Role::Newest, " newest"},
+                                                               {Role::Older, " older"}};
+            nomeados << QFileInfo(g.target).fileName() + (g.seen ? "" : "-") + papel.at(g.role);
+            if (g.role != Role::Only) // an earlier run's is one this case put there
+                EXPECT_EQ(Conteudo(g.keptAt).startsWith("older"), g.role == Role::Earlier || g.role == Role::Older);
+            if (g.seen) // the old file's date
+                EXPECT_EQ(g.modified, QFileInfo(g.keptAt).fileTime(QFileDevice::FileModificationTime));
         }
         EXPECT_EQ(nomeados, c.guardados);
         // Nothing moved or went, and the leftover sweep leaves every kept

@@ -955,6 +955,27 @@ TEST(FolderLock, OneHolderAtATimeAndTheFileGoesWithIt)
         EXPECT_EQ(terceira.state(), FolderLock::State::Held);
     }
     EXPECT_FALSE(QFileInfo::exists(arquivo));
+    // The folder backed up by hard links while a run holds it: the lock
+    // file, now with a second name, still tells that the run goes on; once
+    // it is over, the file (which it leaves, being no longer its own alone)
+    // is refused as what it is.
+    QTemporaryDir copia;
+    {
+        FolderLock primeira(dir.path());
+        ASSERT_EQ(primeira.state(), FolderLock::State::Held);
+        ASSERT_EQ(::link(QFile::encodeName(arquivo).constData(),
+                         QFile::encodeName(copia.filePath(QLatin1String(FolderLock::kFileName))).constData()),
+                  0);
+        FolderLock segunda(dir.path());
+        EXPECT_EQ(segunda.state(), FolderLock::State::Busy);
+    }
+    {
+        FolderLock depois(dir.path());
+        EXPECT_EQ(depois.state(), FolderLock::State::Refused);
+        EXPECT_TRUE(depois.hasOtherName());
+    }
+    EXPECT_TRUE(QFileInfo::exists(arquivo));
+    ASSERT_TRUE(QFile::remove(arquivo));
     FolderLock semPasta(dir.filePath(QStringLiteral("nao_existe")));
     EXPECT_EQ(semPasta.state(), FolderLock::State::Failed);
     EXPECT_EQ(semPasta.error(), ENOENT);
@@ -1191,6 +1212,12 @@ TEST_F(Execucao, OddThingsUnderTheRunsOwnNamesRefuseTheFolderAndSaySo)
             + QStringLiteral("\", que não é um arquivo de controle da geração de arquivos e impede a geração nesta "
                              "pasta. Remova esse arquivo para liberar a pasta.");
     };
+    // a regular file with a second name: no run makes one
+    const auto segundoNome = [](const QString &pasta, const QString &nome) {
+        return QStringLiteral("A pasta ") + QDir::toNativeSeparators(pasta) + QStringLiteral(" contém \"") + nome
+            + QStringLiteral("\", o arquivo de trava da geração de arquivos nesta pasta, que também tem outro nome, e "
+                             "por isso não é confiável. Remova esse arquivo para liberar a pasta.");
+    };
     const auto registroInutil = [](const char *porque) {
         return [porque](const QString &pasta, const QString &nome) {
             return QStringLiteral("A pasta ") + QDir::toNativeSeparators(pasta) + QStringLiteral(" contém \"") + nome
@@ -1220,7 +1247,7 @@ TEST_F(Execucao, OddThingsUnderTheRunsOwnNamesRefuseTheFolderAndSaySo)
          estranho},
         {"a pipe", trava, [](const QByteArray &p) { return ::mkfifo(p.constData(), 0666); }, estranho},
         {"a hard link to the user's file", trava,
-         [&](const QByteArray &p) { return ::link(destino.constData(), p.constData()); }, estranho},
+         [&](const QByteArray &p) { return ::link(destino.constData(), p.constData()); }, segundoNome},
         {"a folder under the record's name", nomeDoRegistro,
          [](const QByteArray &p) { return ::mkdir(p.constData(), 0755); }, estranho},
         {"a record too long to be one", nomeDoRegistro, registro(0644, 70 * 1024),
@@ -1578,7 +1605,8 @@ TEST_F(Execucao, ARecordTheRunCannotReadCostsNoOldFile)
     const auto colunaAMais = [](QByteArray l) { return l + "\tnova"; };
     const std::vector<Caso> casos = {
         {"CRLF line ends", [](QByteArray l) { return l + '\r'; }, true},
-        {"a digest that is not hex", [](QByteArray l) { return l.left(l.lastIndexOf('\t') + 1) + QByteArray(64, 'z'); }},
+        {"a digest that is not hex",
+         [](QByteArray l) { return l.left(l.lastIndexOf('\t') + 1) + QByteArray(64, 'z'); }},
         {"one column more, as a later version may write", colunaAMais},
         {"one column more, no hard links", colunaAMais, false, true},
     };
@@ -1665,7 +1693,10 @@ TEST_F(Execucao, EveryRefusalOfTheRecordNamesTheKeptOldFiles)
         QString motivo; // how the message names what stands under the record's name
         QString fim = QStringLiteral(", ou peça a quem o criou que o remova,"); // who else may remove it
         std::vector<FalhaDeArquivo> falhas = {};
-        QString naoExaminado = {}; // the target whose kept file cannot be looked at
+        QString naoExaminado = {};    // the target whose kept file cannot be looked at
+        bool anterior = false;        // an earlier run's kept Lancamento.xml, a day older, is there too
+        bool nomeiaOAnterior = false; // and the record names the other kept Lancamento.xml
+        bool trava = false;           // the killed run's lock file is there, with a second name as the record's
     };
     const QString registroQue = QStringLiteral(", o registro de uma geração interrompida nesta pasta, que ");
     const auto semLinha = [](const char *alvo) {
@@ -1693,11 +1724,34 @@ TEST_F(Execucao, EveryRefusalOfTheRecordNamesTheKeptOldFiles)
          },
          QStringLiteral(", que não é um arquivo de controle da geração de arquivos e impede a geração nesta pasta. "),
          QString()},
-        {"Partida.xml's line gone, and its kept file cannot be looked at", semLinha("Partida.xml\t"),
+        {"Partida.xml's line gone, and its kept file cannot be looked at",
+         semLinha("Partida.xml\t"),
          registroQue + QStringLiteral("não registra todos os arquivos anteriores guardados na pasta. "),
          QStringLiteral(", ou peça a quem o criou que o remova,"),
          {{Op::Look, nomes::kAnteriorPartida, EIO}},
          QStringLiteral("Partida.xml")},
+        {.nome = "Lancamento.xml's line gone, and an earlier run's kept Lancamento.xml there too",
+         .muda = semLinha("Lancamento.xml\t"),
+         .motivo = registroQue + QStringLiteral("não registra todos os arquivos anteriores guardados na pasta. "),
+         .anterior = true},
+        {.nome = "Partida.xml's line gone, and an earlier run's kept Lancamento.xml beside the one it names",
+         .muda = semLinha("Partida.xml\t"),
+         .motivo = registroQue + QStringLiteral("não registra todos os arquivos anteriores guardados na pasta. "),
+         .anterior = true,
+         .nomeiaOAnterior = true},
+        {.nome = "the folder backed up by hard links, with the killed run's lock file",
+         .muda =
+             [&](const QString &registro) {
+                 const QString trava = QFileInfo(registro).dir().filePath(QLatin1String(FolderLock::kFileName));
+                 Escreve(trava, "");
+                 for (const QString &f : {registro, trava})
+                     ASSERT_EQ(::link(QFile::encodeName(f).constData(),
+                                      QFile::encodeName(outra.filePath("copia" + QFileInfo(f).suffix())).constData()),
+                               0);
+             },
+         .motivo = registroQue + QStringLiteral("também tem outro nome, e por isso não é confiável. "),
+         .fim = QStringLiteral(" e \".GeraArquivoXML.lock\", ou peça a quem os criou que os remova,"),
+         .trava = true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -1705,9 +1759,20 @@ TEST_F(Execucao, EveryRefusalOfTheRecordNamesTheKeptOldFiles)
         ASSERT_NO_FATAL_FAILURE(MorreEntreAsRenomeacoes(sub, {{Op::Unlink, R"(/\.GeraArquivoXML\.par$)", kMorre}}));
         const QString registro = sub + QLatin1String(kRegistroDoPar);
         ASSERT_NO_FATAL_FAILURE(c.muda(registro));
-        const QStringList guardados =
-            QDir(sub).entryList({".*.xml.anterior.*"}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-        ASSERT_EQ(guardados.size(), 2);
+        if (c.anterior) {
+            const QString anterior = sub + ".Lancamento.xml.anterior.qwerty";
+            Escreve(anterior, "older Lancamento.xml\n");
+            QFile f(anterior);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+        }
+        // By target, newest first.
+        std::vector<QFileInfoList> guardados;
+        for (const char *alvo : {"Lancamento.xml", "Partida.xml"})
+            guardados.push_back(QDir(sub).entryInfoList({QStringLiteral(".%1.anterior.*").arg(alvo)},
+                                                        QDir::Files | QDir::Hidden | QDir::System, QDir::Time));
+        ASSERT_EQ(guardados[0].size(), c.anterior ? 2 : 1);
+        ASSERT_EQ(guardados[1].size(), 1);
         const QStringList antes = QDir(sub).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         MessageRecorder rec;
         {
@@ -1715,30 +1780,56 @@ TEST_F(Execucao, EveryRefusalOfTheRecordNamesTheKeptOldFiles)
             janela->btnGeraArqClick();
         }
         EXPECT_TRUE(dm.erro);
+        // Where one name has several, each with its date, and which one is
+        // most likely the old file.
         QStringList nomeados;
-        for (const QString &g : guardados) {
-            const QString alvo = g.section('.', 1, 2);
-            nomeados << QStringLiteral("\"%1\" (%2)").arg(g, alvo)
-                    + (alvo == c.naoExaminado ? QStringLiteral(", que não pôde ser examinado") : QString());
+        for (const QFileInfoList &doAlvo : guardados) {
+            for (const QFileInfo &g : doAlvo) {
+                const QString alvo = g.fileName().section('.', 1, 2);
+                QString item = QStringLiteral("\"%1\" (%2").arg(g.fileName(), alvo);
+                if (doAlvo.size() > 1 && c.nomeiaOAnterior)
+                    item += g == doAlvo[0] ? QStringLiteral(", o que o registro indica")
+                                           : QStringLiteral(", de uma geração anterior: mova-o para outra pasta");
+                else if (doAlvo.size() > 1)
+                    item += QStringLiteral(", modificado em ")
+                        + g.lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
+                        + (g == doAlvo[0] ? QStringLiteral(": o mais recente, provavelmente o arquivo anterior")
+                                          : QStringLiteral(": provavelmente de uma geração anterior"));
+                nomeados << item + QLatin1Char(')')
+                        + (alvo == c.naoExaminado ? QStringLiteral(", que não pôde ser examinado") : QString());
+            }
         }
+        const QString pastaNativa = QDir::toNativeSeparators(QFileInfo(registro).absolutePath());
         ASSERT_EQ(rec.messages.size(), 1);
         EXPECT_EQ(rec.messages[0].text,
-                  QStringLiteral("A pasta ") + QDir::toNativeSeparators(QFileInfo(registro).absolutePath())
-                      + QStringLiteral(" contém \".GeraArquivoXML.par\"") + c.motivo
+                  (c.trava ? QStringLiteral("A pasta ") + pastaNativa
+                           + QStringLiteral(" contém \".GeraArquivoXML.lock\", o arquivo de trava da geração de "
+                                            "arquivos nesta pasta, que também tem outro nome, e por isso não é "
+                                            "confiável.\n\n")
+                           : QString())
+                      + QStringLiteral("A pasta ") + pastaNativa + QStringLiteral(" contém \".GeraArquivoXML.par\"")
+                      + c.motivo
                       + QStringLiteral("Antes de removê-lo, devolva ao seu nome cada arquivo anterior guardado nesta "
                                        "pasta, ou mova-o para outra pasta: ")
                       + nomeados.join(", ") + QStringLiteral(". Depois, remova esse arquivo") + c.fim
                       + QStringLiteral(" para liberar a pasta."));
         EXPECT_EQ(QDir(sub).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), antes);
 
-        // Done as it says, the old pair is back, and the next run goes well.
-        for (const QString &g : guardados)
-            ASSERT_EQ(::rename(QFile::encodeName(sub + g).constData(),
-                               QFile::encodeName(sub + g.section('.', 1, 2)).constData()),
-                      0);
+        // Done once as it says (the newest kept file back under each name,
+        // the others to another folder), the old pair is back, and the next
+        // run goes well.
+        for (const QFileInfoList &doAlvo : guardados)
+            for (const QFileInfo &g : doAlvo)
+                ASSERT_EQ(::rename(QFile::encodeName(g.filePath()).constData(),
+                                   QFile::encodeName(g == doAlvo[0] ? sub + g.fileName().section('.', 1, 2)
+                                                                    : outra.filePath(g.fileName()))
+                                       .constData()),
+                          0);
         EXPECT_EQ(Conteudo(sub + "Lancamento.xml"), QByteArray("old Lancamento.xml\n"));
         EXPECT_EQ(Conteudo(sub + "Partida.xml"), QByteArray("old Partida.xml\n"));
         ASSERT_TRUE(QFileInfo(registro).isDir() ? QDir().rmdir(registro) : QFile::remove(registro));
+        if (c.trava)
+            ASSERT_TRUE(QFile::remove(sub + QLatin1String(FolderLock::kFileName)));
         rec.messages.clear();
         GeraONovoPar(sub);
         EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('|').toStdString();
