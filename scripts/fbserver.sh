@@ -61,16 +61,22 @@ foreign() {
   return 0
 }
 
+# Says that the state folder holds $1, which the script did not make, and
+# then $2 (by default, that nothing was removed and what to do).
+refusal() {
+  {
+    echo "$state is not a state folder of this script: it holds $1, which the script did not make."
+    echo "${2-Nothing in it was removed. Name a folder of its own (CORVANE_FBSERVER_STATE), or empty this one.}"
+  } >&2
+}
+
 # Ends the script, removing nothing, when the state folder holds anything
 # it did not make.
 own_state_or_refuse() {
   local what
   what=$(foreign)
   [ -z "$what" ] && return 0
-  {
-    echo "$state is not a state folder of this script: it holds $what, which the script did not make."
-    echo "Nothing in it was removed. Name a folder of its own (CORVANE_FBSERVER_STATE), or empty this one."
-  } >&2
+  refusal "$what"
   exit 1
 }
 
@@ -88,11 +94,16 @@ listens() {
 # true while the process $1 is alive (a zombie counts as ended)
 alive() { [ -d "/proc/$1" ] && ! grep -q '^State:.*Z' "/proc/$1/status" 2>/dev/null; }
 
+# Ends the server this script started from the state folder, found by its
+# pid file, and removes that file and the host; with "keep", removes
+# nothing. $stopped is then the process id it ended, else empty.
 stop_own() {
+  stopped=
   if [ -f "$state/pid" ]; then
     pid=$(cat "$state/pid")
     # only while that process is still the server this script started
-    if [ -r "/proc/$pid/environ" ] && grep -qzxF "FIREBIRD=$state/root" "/proc/$pid/environ"; then
+    if [[ "$pid" =~ ^[0-9]+$ ]] && [ -r "/proc/$pid/environ" ] &&
+      grep -qzxF "FIREBIRD=$state/root" "/proc/$pid/environ" 2>/dev/null; then
       kill "$pid" 2>/dev/null || true
       for _ in $(seq 1 100); do alive "$pid" || break; sleep 0.1; done
       # a server that ignores TERM (an attachment whose client was killed
@@ -106,8 +117,9 @@ stop_own() {
           return 1
         fi
       fi
+      stopped=$pid
     fi
-    rm -f "$state/pid" "$state/host"
+    [ "${1:-}" = keep ] || rm -f "$state/pid" "$state/host"
   fi
 }
 
@@ -189,8 +201,23 @@ start)
   done
   ;;
 stop)
-  own_state_or_refuse
-  stop_own
+  # Its server ends also from a folder that holds something foreign:
+  # refused before that, the server would keep running, and with the folder
+  # emptied as told, no pid file would be left to find it by.
+  what=$(foreign)
+  if [ -z "$what" ]; then
+    stop_own
+    exit 0
+  fi
+  if ! stop_own keep; then
+    # its pid file is still the way to that server: no advice to empty the folder
+    refusal "$what" "Nothing in it was removed."
+  elif [ -n "$stopped" ]; then
+    refusal "$what" "The firebird server it had started there (process $stopped) was stopped; nothing in it was removed. Name a folder of its own (CORVANE_FBSERVER_STATE), or empty this one."
+  else
+    refusal "$what"
+  fi
+  exit 1
   ;;
 *)
   echo "usage: $0 start|stop" >&2

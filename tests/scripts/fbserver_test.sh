@@ -5,7 +5,8 @@
 # own, and each host is answered by its own server; stopping the second
 # leaves the first answering. A state folder that holds anything the script
 # did not make (a folder of the user's, named by mistake) is refused by start
-# and stop alike, and keeps all it holds. Skipped with the reason when no server is
+# and stop alike, and keeps all it holds; stop still ends the server it
+# started from there. Skipped with the reason when no server is
 # configured, as the other tests labelled "server".
 # usage: fbserver_test.sh <source folder>
 set -euo pipefail
@@ -22,7 +23,8 @@ if [ -z "${CORVANE_TEST_SERVER:-}" ]; then
 fi
 dir=$(mktemp -d "${TMPDIR:-/tmp}/corvane second server.XXXXXX")
 export CORVANE_FBSERVER_STATE="$dir/state"
-trap '"$root/scripts/fbserver.sh" stop; rm -rf "$dir"' EXIT
+# stop refuses a folder left with a file of the user's in it, so the folder goes all the same
+trap '"$root/scripts/fbserver.sh" stop || true; rm -rf "$dir"' EXIT
 # the databases, written by whichever user the server runs as
 chmod a+x "$dir"
 mkdir -m 777 "$dir/db"
@@ -77,7 +79,26 @@ second=$(server_pid "$second_host" second)
   fail "at $second_host answers process '$second', not the second server $(cat "$CORVANE_FBSERVER_STATE/pid")"
 [ "$(server_pid "$CORVANE_TEST_SERVER" first_again)" = "$first" ] ||
   fail "the first server ($first) no longer answers at $CORVANE_TEST_SERVER once the second runs"
+
+# A file of the user's put in the folder while the second server runs: stop
+# refuses the folder all the same, but ends that server first, and removes
+# nothing (the server's own lock files aside); once the file is gone, stop
+# takes the folder as its own again.
+echo notes > "$CORVANE_FBSERVER_STATE/notes.txt"
+before=$(cd "$CORVANE_FBSERVER_STATE" && find . -path ./lock -prune -o -print | sort)
+if out=$("$root/scripts/fbserver.sh" stop 2>&1); then
+  fail "stop took a folder holding notes.txt as its state folder: $out"
+fi
+grep -q 'is not a state folder of this script' <<<"$out" || fail "stop on a folder holding notes.txt said: $out"
+if [ -d "/proc/$second" ] && ! grep -q '^State:.*Z' "/proc/$second/status" 2>/dev/null; then
+  fail "the second server ($second) still runs after stop on its folder holding notes.txt: $out"
+fi
+after=$(cd "$CORVANE_FBSERVER_STATE" && find . -path ./lock -prune -o -print | sort)
+gone=$(comm -23 <(echo "$before") <(echo "$after"))
+[ -z "$gone" ] || fail "stop on a folder holding notes.txt removed: $gone"
+rm "$CORVANE_FBSERVER_STATE/notes.txt"
 "$root/scripts/fbserver.sh" stop
+[ ! -e "$CORVANE_FBSERVER_STATE/pid" ] || fail "stop left the pid file of the stopped server"
 [ "$(server_pid "$CORVANE_TEST_SERVER" first_after)" = "$first" ] ||
   fail "the first server ($first) no longer answers at $CORVANE_TEST_SERVER once the second stopped"
 echo "server $first at $CORVANE_TEST_SERVER and server $second at $second_host"

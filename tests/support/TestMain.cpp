@@ -3,15 +3,18 @@
 // every test skipped (the tests labelled "server" with no server to talk to)
 // ends with CORVANE_SKIPPED_STATUS, which CTest shows as skipped rather than passed.
 // A run whose filter names tests that do not exist fails: a filter that
-// selects no test, or any of its patterns that matches no test (say after a
-// rename), so that a CTest entry defined by a filter never passes on less
-// than it names. That is asked of the program's whole list of tests, not of
-// the share a shard runs: a shard the filter leaves empty, while others run
+// selects no test (an empty one included), or any of its patterns that
+// matches no test it would run (say after a rename, or only disabled tests),
+// so that a CTest entry defined by a filter never passes on less than it
+// names. That is asked of the program's whole list of tests, not of the
+// share a shard runs: a shard the filter leaves empty, while others run
 // what it selects, passes. Listing the tests, or the help, is not a run.
 #include "platform/Paths.h"
 #include "support/AplicacaoDeTeste.h"
 
 #include <QApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -34,29 +37,11 @@ private:
     bool &iniciou_;
 };
 
-// gtest's pattern: '*' any run of characters, '?' any one.
-bool casa(const char *padrao, const char *nome)
-{
-    const char *estrela = nullptr;
-    const char *retomada = nullptr;
-    while (*nome) {
-        if (*padrao == '?' || (*padrao != '*' && *padrao == *nome)) {
-            ++padrao;
-            ++nome;
-        } else if (*padrao == '*') {
-            estrela = padrao++;
-            retomada = nome;
-        } else if (estrela) {
-            padrao = estrela + 1;
-            nome = ++retomada;
-        } else {
-            return false;
-        }
-    }
-    while (*padrao == '*')
-        ++padrao;
-    return *padrao == '\0';
-}
+// Set for a listing that the program asks of itself: the listing then ends
+// with whether the filter selects any test to run, rather than with 0.
+constexpr char kPerguntaDeFiltro[] = "CORVANE_PERGUNTA_DE_FILTRO";
+constexpr int kSelecionaTestes = 0;
+constexpr int kNaoSelecionaTeste = 3;
 
 std::vector<std::string> divide(const std::string &texto)
 {
@@ -71,45 +56,78 @@ std::vector<std::string> divide(const std::string &texto)
     return partes;
 }
 
-bool casaAlgum(const std::vector<std::string> &padroes, const std::string &nome)
+// Whether each filter selects a test to run from the program's whole list,
+// as gtest itself filters (disabled tests counted only with
+// --gtest_also_run_disabled_tests): the program lists itself once per
+// filter, all side by side, with no shard, no report file and no other
+// flag of gtest's from the environment, the filter named on the command
+// line. A listing is not a run, so it asks nothing further. Empty, with
+// the reason in `erro`, when a listing did not answer.
+std::vector<bool> selecionam(const std::vector<std::string> &filtros, std::string &erro)
 {
-    for (const std::string &padrao : padroes)
-        if (casa(padrao.c_str(), nome.c_str()))
-            return true;
-    return false;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    for (const QString &nome : ambiente.keys())
+        if (nome.startsWith(QLatin1String("GTEST_")) || nome == QLatin1String("XML_OUTPUT_FILE"))
+            ambiente.remove(nome);
+    ambiente.insert(QLatin1String(kPerguntaDeFiltro), QStringLiteral("1"));
+    const QString desativados =
+        QStringLiteral("--gtest_also_run_disabled_tests=") + QLatin1Char(::testing::GTEST_FLAG(also_run_disabled_tests) ? '1' : '0');
+    std::vector<std::unique_ptr<QProcess>> listagens;
+    for (const std::string &filtro : filtros) {
+        auto listagem = std::make_unique<QProcess>();
+        listagem->setProcessEnvironment(ambiente);
+        listagem->setStandardOutputFile(QProcess::nullDevice());
+        listagem->start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--gtest_list_tests"), desativados,
+                         QStringLiteral("--gtest_filter=") + QString::fromStdString(filtro)});
+        listagens.push_back(std::move(listagem));
+    }
+    std::vector<bool> seleciona;
+    for (std::size_t i = 0; i < listagens.size(); ++i) {
+        QProcess &listagem = *listagens[i];
+        const bool terminou = listagem.waitForFinished(60000) && listagem.exitStatus() == QProcess::NormalExit;
+        const int status = terminou ? listagem.exitCode() : -1;
+        if (status != kSelecionaTestes && status != kNaoSelecionaTeste) {
+            if (erro.empty())
+                erro = "the listing of the tests the filter \"" + filtros[i] + "\" selects did not answer ("
+                    + (terminou ? "status " + std::to_string(status) : listagem.errorString().toStdString())
+                    + "): " + listagem.readAllStandardError().trimmed().toStdString();
+            listagem.kill();
+        }
+        seleciona.push_back(status == kSelecionaTestes);
+    }
+    if (!erro.empty())
+        return {};
+    return seleciona;
 }
 
 // What the filter names and the program does not hold: the whole filter
 // when it selects no test, else each positive pattern that matches none.
-// Empty when every pattern finds its tests.
-std::string semTestes(const ::testing::UnitTest &programa, const std::string &filtro)
+// Empty when every pattern finds its tests, or when the question could not
+// be answered (told in `erro`).
+std::string semTestes(const ::testing::UnitTest &run, const std::string &filtro, std::string &erro)
 {
-    const auto traco = filtro.find('-');
-    std::vector<std::string> positivos = divide(filtro.substr(0, traco));
-    if (positivos.empty())
-        positivos.push_back("*");
-    const std::vector<std::string> negativos =
-        traco == std::string::npos ? std::vector<std::string>{} : divide(filtro.substr(traco + 1));
-    std::vector<bool> achou(positivos.size(), false);
-    bool algum = false;
-    for (int i = 0; i < programa.total_test_suite_count(); ++i) {
-        const ::testing::TestSuite &suite = *programa.GetTestSuite(i);
-        for (int j = 0; j < suite.total_test_count(); ++j) {
-            const std::string nome = std::string(suite.name()) + "." + suite.GetTestInfo(j)->name();
-            bool positivo = false;
-            for (std::size_t k = 0; k < positivos.size(); ++k)
-                if (casa(positivos[k].c_str(), nome.c_str()))
-                    achou[k] = positivo = true;
-            if (positivo && !casaAlgum(negativos, nome))
-                algum = true;
-        }
-    }
-    if (!algum)
+    // gtest splits at the first '-'; an empty pattern stands for nothing
+    const std::vector<std::string> positivos = divide(filtro.substr(0, filtro.find('-')));
+    // The run answers for the whole filter when it ran any test, and
+    // then for its only positive pattern as well.
+    std::vector<std::string> perguntas;
+    const bool rodou = run.test_to_run_count() > 0;
+    if (!rodou)
+        perguntas.push_back(filtro);
+    if (positivos.size() > 1)
+        perguntas.insert(perguntas.end(), positivos.begin(), positivos.end());
+    if (perguntas.empty())
+        return {};
+    const std::vector<bool> seleciona = selecionam(perguntas, erro);
+    if (!erro.empty())
+        return {};
+    if (!rodou && !seleciona.front())
         return "no test matched the filter \"" + filtro + "\"";
     std::string faltam;
-    for (std::size_t k = 0; k < positivos.size(); ++k)
-        if (!achou[k])
-            faltam += (faltam.empty() ? "" : ", ") + ("\"" + positivos[k] + "\"");
+    for (std::size_t k = rodou ? 0 : 1; k < perguntas.size(); ++k)
+        if (!seleciona[k])
+            faltam += (faltam.empty() ? "" : ", ") + ("\"" + perguntas[k] + "\"");
     if (faltam.empty())
         return {};
     return "no test matched the pattern " + faltam + " of the filter \"" + filtro + "\"";
@@ -131,8 +149,16 @@ int main(int argc, char **argv)
     ::testing::UnitTest::GetInstance()->listeners().Append(new InicioDaExecucao(iniciou));
     const int status = RUN_ALL_TESTS();
     const ::testing::UnitTest &run = *::testing::UnitTest::GetInstance();
+    // gtest has filtered the tests before it lists them
+    if (!iniciou && ::testing::GTEST_FLAG(list_tests) && qEnvironmentVariableIsSet(kPerguntaDeFiltro))
+        return run.test_to_run_count() > 0 ? kSelecionaTestes : kNaoSelecionaTeste;
     if (iniciou) {
-        const std::string falta = semTestes(run, ::testing::GTEST_FLAG(filter));
+        std::string erro;
+        const std::string falta = semTestes(run, ::testing::GTEST_FLAG(filter), erro);
+        if (!erro.empty()) {
+            std::fprintf(stderr, "Whether the filter names tests this program holds is not known: %s.\n", erro.c_str());
+            return 1;
+        }
         if (!falta.empty()) {
             std::fprintf(stderr, "The filter names tests this program does not hold: %s.\n", falta.c_str());
             return 1;
