@@ -125,6 +125,32 @@ std::optional<QList<QByteArray>> nomesNaPasta(const QByteArray &pasta)
     return nomes;
 }
 
+// The names `nomes` as the file system takes them.
+QList<QByteArray> nomesCodificados(const QStringList &nomes)
+{
+    QList<QByteArray> codificados;
+    for (const QString &n : nomes)
+        codificados << QFile::encodeName(n);
+    return codificados;
+}
+
+// ------------------------------------------------------------ who a file is
+
+// Device, inode, size and modification time: a file under a name can be
+// told apart from anything else put there since, as long as the folder
+// stays mounted where it was.
+struct Identidade {
+    quint64 dev = 0, ino = 0;
+    qint64 tamanho = 0, mtime = 0;
+
+    static Identidade de(const struct stat &s)
+    {
+        return {quint64(s.st_dev), quint64(s.st_ino), qint64(s.st_size),
+                qint64(s.st_mtim.tv_sec) * 1000000000 + s.st_mtim.tv_nsec};
+    }
+    bool operator==(const Identidade &) const = default;
+};
+
 // A kept old file in the folder: a name a put-in-place gives the old file
 // of one of its targets (".<target>.anterior.XXXXXX") that holds anything
 // but a folder (the old file may have been a file or a symbolic link; no
@@ -156,7 +182,7 @@ std::vector<Guardado> guardadosEm(const QByteArray &pasta, const QList<QByteArra
             Guardado k{nome, i, err};
             if (err == 0) {
                 k.repete = olha(pasta + alvos[i], a) == 0 && mesmoArquivo(a, g);
-                k.mtime = qint64(g.st_mtim.tv_sec) * 1000000000 + g.st_mtim.tv_nsec;
+                k.mtime = Identidade::de(g).mtime;
             }
             guardados.push_back(k);
         }
@@ -164,22 +190,12 @@ std::vector<Guardado> guardadosEm(const QByteArray &pasta, const QList<QByteArra
     return guardados;
 }
 
-// ------------------------------------------------------------ who a file is
-
-// Device, inode, size and modification time: a file under a name can be
-// told apart from anything else put there since, as long as the folder
-// stays mounted where it was.
-struct Identidade {
-    quint64 dev = 0, ino = 0;
-    qint64 tamanho = 0, mtime = 0;
-
-    static Identidade de(const struct stat &s)
-    {
-        return {quint64(s.st_dev), quint64(s.st_ino), qint64(s.st_size),
-                qint64(s.st_mtim.tv_sec) * 1000000000 + s.st_mtim.tv_nsec};
-    }
-    bool operator==(const Identidade &) const = default;
-};
+// The same, of the whole folder; none when it cannot be listed.
+std::vector<Guardado> guardadosNaPasta(const QByteArray &pasta, const QList<QByteArray> &alvos)
+{
+    const std::optional<QList<QByteArray>> nomes = nomesNaPasta(pasta);
+    return nomes ? guardadosEm(pasta, *nomes, alvos) : std::vector<Guardado>{};
+}
 
 // Reads `fd` to its end, a part at a time, into `usa`, which may stop it by
 // returning false; 0, or the errno of the read that failed.
@@ -428,18 +444,15 @@ void confereGuardados(const QByteArray &registro, const std::vector<Entrada> &en
     }
 }
 
-// The kept old files a refusal lists (none when the folder cannot be
-// listed), by target, and which one each is likely to be where its target
+// The kept old files `guardados` as a refusal lists them, by target, and which one each is likely to be where its target
 // has several (see PairRecordError::Kept). A second name of the very file
 // under its name is not listed: it keeps nothing that is not there
 // already; but, like a kept file the record names, it shows which one the
 // old file is, and that any other comes from an earlier run.
-std::vector<PairRecordError::Kept> guardadosAListar(const QByteArray &pasta, const QList<QByteArray> &alvos,
-                                                    const std::vector<Entrada> *entradas)
+std::vector<PairRecordError::Kept> aListar(const QByteArray &pasta, std::vector<Guardado> guardados,
+                                           const QList<QByteArray> &alvos, const std::vector<Entrada> *entradas)
 {
     using Role = PairRecordError::Kept::Role;
-    const std::optional<QList<QByteArray>> nomes = nomesNaPasta(pasta);
-    std::vector<Guardado> guardados = nomes ? guardadosEm(pasta, *nomes, alvos) : std::vector<Guardado>{};
     const auto nomeado = [entradas](const Guardado &g) {
         return entradas && std::any_of(entradas->begin(), entradas->end(), [&g](const Entrada &e) {
                    return e.temAntigo && e.antigo == g.nome;
@@ -486,6 +499,7 @@ std::optional<std::vector<Entrada>> registroUtil(const QByteArray &registro, con
     const QByteArray pasta = arquivos::pastaDe(QFile::decodeName(registro));
     std::vector<Entrada> entradas;
     bool lido = false;
+    std::optional<std::vector<Guardado>> guardados;
     try {
         const std::optional<QByteArray> conteudo = leArquivoDoRegistro(registro);
         if (!conteudo)
@@ -495,12 +509,14 @@ std::optional<std::vector<Entrada>> registroUtil(const QByteArray &registro, con
         const std::optional<QList<QByteArray>> nomes = nomesNaPasta(pasta);
         if (!nomes)
             throw std::runtime_error(textoDoErro("cannot list the folder of", registro, errno));
-        confereGuardados(registro, entradas, guardadosEm(pasta, *nomes, alvos), alvos);
+        guardados = guardadosEm(pasta, *nomes, alvos);
+        confereGuardados(registro, entradas, *guardados, alvos);
     } catch (PairRecordError &e) {
         // Unused, the record may be all that tells a kept old file from a
         // leftover: whoever removes it must put those files back first, so
         // every refusal names them.
-        e.keptOld = guardadosAListar(pasta, alvos, lido ? &entradas : nullptr);
+        e.keptOld = aListar(pasta, guardados ? std::move(*guardados) : guardadosNaPasta(pasta, alvos), alvos,
+                            lido ? &entradas : nullptr);
         throw;
     }
     return entradas;
@@ -765,19 +781,14 @@ void FilePair::putInPlace(const std::vector<XmlListWriter *> &files, const QStri
 
 void FilePair::checkRecord(const QString &record, const QStringList &targets)
 {
-    QList<QByteArray> alvos;
-    for (const QString &t : targets)
-        alvos << QFile::encodeName(t);
-    registroUtil(QFile::encodeName(record), alvos);
+    registroUtil(QFile::encodeName(record), nomesCodificados(targets));
 }
 
 std::vector<FilePair::File> FilePair::restore(const QString &record, const QStringList &targets)
 {
     const QByteArray registro = QFile::encodeName(record);
     const QByteArray pasta = arquivos::pastaDe(record);
-    QList<QByteArray> alvos;
-    for (const QString &t : targets)
-        alvos << QFile::encodeName(t);
+    const QList<QByteArray> alvos = nomesCodificados(targets);
     const std::optional<std::vector<Entrada>> entradas = registroUtil(registro, alvos);
     if (!entradas)
         return {};
@@ -788,7 +799,7 @@ std::vector<FilePair::File> FilePair::restore(const QString &record, const QStri
     if (volta.errRegistro) {
         PairRecordError e(textoDoErro("cannot remove", registro, volta.errRegistro),
                           PairRecordError::Reason::NotRemovable, volta.errRegistro);
-        e.keptOld = guardadosAListar(pasta, alvos, &*entradas);
+        e.keptOld = aListar(pasta, guardadosNaPasta(pasta, alvos), alvos, &*entradas);
         throw e;
     }
     return std::move(volta.arquivos);

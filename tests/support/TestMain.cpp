@@ -70,8 +70,8 @@ std::vector<bool> selecionam(const std::vector<std::string> &filtros, std::strin
         if (nome.startsWith(QLatin1String("GTEST_")) || nome == QLatin1String("XML_OUTPUT_FILE"))
             ambiente.remove(nome);
     ambiente.insert(QLatin1String(kPerguntaDeFiltro), QStringLiteral("1"));
-    const QString desativados =
-        QStringLiteral("--gtest_also_run_disabled_tests=") + QLatin1Char(::testing::GTEST_FLAG(also_run_disabled_tests) ? '1' : '0');
+    const QString desativados = QStringLiteral("--gtest_also_run_disabled_tests=")
+        + QLatin1Char(::testing::GTEST_FLAG(also_run_disabled_tests) ? '1' : '0');
     std::vector<std::unique_ptr<QProcess>> listagens;
     for (const std::string &filtro : filtros) {
         auto listagem = std::make_unique<QProcess>();
