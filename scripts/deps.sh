@@ -11,7 +11,7 @@ for opt in "$@"; do
     --server) pkgs+=(firebird3.0-server) ;;
     # a virtual X server, and tools to drive the program and take pictures of
     # its windows, for trying it as a user on a machine without a screen
-    --desktop) pkgs+=(xvfb x11-apps xdotool) ;;
+    --desktop) pkgs+=(xvfb xauth x11-apps xdotool) ;;
   esac
 done
 missing=()
