@@ -158,11 +158,16 @@ struct Identidade {
 // one test decides what a kept old file is, for the record's check, its
 // refusal and the leftovers' sweep alike.
 struct Guardado {
-    QByteArray nome;     // in the folder
-    qsizetype alvo = 0;  // which of the targets it keeps the old file of
-    int err = 0;         // the errno of a look that failed; 0: seen
-    bool repete = false; // seen to be a second name of the very file under the target's name
-    qint64 mtime = 0;    // seen: its modification time (ns), that of the old file it keeps
+    QByteArray nome;    // in the folder
+    qsizetype alvo = 0; // which of the targets it keeps the old file of
+    int err = 0;        // the errno of a look that failed; 0: seen
+    Identidade id;      // seen: who it is; its time is the old file's
+    // Whose it is, decided once where the record is checked (decideDonos).
+    enum class Dono {
+        Registro,  // the record names it: it goes back
+        Anterior,  // an earlier run's: where the old file of its name is, is known
+        NaoSeSabe, // nothing tells whether it is the old file
+    } dono = Dono::NaoSeSabe;
 };
 
 // The kept old files among `nomes`, the names the folder holds, in their
@@ -175,26 +180,14 @@ std::vector<Guardado> guardadosEm(const QByteArray &pasta, const QList<QByteArra
         for (qsizetype i = 0; i < alvos.size(); ++i) {
             if (!arquivos::nomeOcultoDe(nome, alvos[i], kAnterior))
                 continue;
-            struct stat g, a;
+            struct stat g;
             const int err = olha(pasta + nome, g);
             if (err == ENOENT || (err == 0 && S_ISDIR(g.st_mode)))
                 continue;
-            Guardado k{nome, i, err};
-            if (err == 0) {
-                k.repete = olha(pasta + alvos[i], a) == 0 && mesmoArquivo(a, g);
-                k.mtime = Identidade::de(g).mtime;
-            }
-            guardados.push_back(k);
+            guardados.push_back({nome, i, err, err == 0 ? Identidade::de(g) : Identidade{}});
         }
     }
     return guardados;
-}
-
-// The same, of the whole folder; none when it cannot be listed.
-std::vector<Guardado> guardadosNaPasta(const QByteArray &pasta, const QList<QByteArray> &alvos)
-{
-    const std::optional<QList<QByteArray>> nomes = nomesNaPasta(pasta);
-    return nomes ? guardadosEm(pasta, *nomes, alvos) : std::vector<Guardado>{};
 }
 
 // Reads `fd` to its end, a part at a time, into `usa`, which may stop it by
@@ -372,21 +365,18 @@ std::optional<QByteArray> leArquivoDoRegistro(const QByteArray &registro)
     const auto recusa = [&registro](int err, Reason motivo) {
         return PairRecordError(textoDoErro("cannot read", registro, err), motivo, err);
     };
-    const auto confere = [&recusa](const struct stat &s) {
-        if (!S_ISREG(s.st_mode))
-            throw recusa(EINVAL, Reason::NotAFile);
-        if (s.st_nlink != 1)
-            throw recusa(EMLINK, Reason::OtherName);
-        if (s.st_size > kMaiorRegistro)
-            throw recusa(EFBIG, Reason::TooLong);
-    };
     struct stat visto;
     if (::lstat(registro.constData(), &visto) != 0) {
         if (errno == ENOENT)
             return std::nullopt;
         throw recusa(errno, Reason::Unreadable);
     }
-    confere(visto);
+    if (!S_ISREG(visto.st_mode))
+        throw recusa(EINVAL, Reason::NotAFile);
+    if (visto.st_nlink != 1)
+        throw recusa(EMLINK, Reason::OtherName);
+    if (visto.st_size > kMaiorRegistro)
+        throw recusa(EFBIG, Reason::TooLong);
     const int fd = ::open(registro.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
@@ -394,132 +384,133 @@ std::optional<QByteArray> leArquivoDoRegistro(const QByteArray &registro)
             return std::nullopt;
         throw recusa(err, err == ELOOP ? Reason::NotAFile : Reason::Unreadable);
     }
+    // What was opened is what was looked at, not a file put there since;
+    // read to no more than a record holds.
     QByteArray conteudo;
     struct stat s;
-    int err = 0;
-    Reason motivo = Reason::Unreadable;
-    try {
-        // what was opened is what was looked at, and still is a record
-        if (::fstat(fd, &s) != 0)
-            throw recusa(errno, Reason::Unreadable);
-        if (!mesmoArquivo(s, visto))
-            throw recusa(ESTALE, Reason::Unreadable);
-        confere(s);
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
-    err = leEmPartes(fd, [&](const char *p, qsizetype n) {
-        conteudo.append(p, n);
-        return conteudo.size() <= kMaiorRegistro;
-    });
-    if (!err && conteudo.size() > kMaiorRegistro) {
-        err = EFBIG;
-        motivo = Reason::TooLong;
-    }
+    int err = ::fstat(fd, &s) != 0 ? errno : mesmoArquivo(s, visto) ? 0 : ESTALE;
+    if (!err)
+        err = leEmPartes(fd, [&](const char *p, qsizetype n) {
+            conteudo.append(p, n);
+            return conteudo.size() <= kMaiorRegistro;
+        });
     ::close(fd);
     if (err)
-        throw recusa(err, motivo);
+        throw recusa(err, Reason::Unreadable);
+    if (conteudo.size() > kMaiorRegistro)
+        throw recusa(EFBIG, Reason::TooLong);
     return conteudo;
 }
 
-// Refuses a record that cannot tell which kept old file to put back (see
-// the header): a kept file it does not name, under a name whose line is
-// missing or names a kept file that is no longer there. Used as it is, it
-// could put back the wrong one, or let the right one go as a leftover.
-void confereGuardados(const QByteArray &registro, const std::vector<Entrada> &entradas,
-                      const std::vector<Guardado> &guardados, const QList<QByteArray> &alvos)
+// Decides whose each kept old file is, name by name (see the header), and
+// drops the second names of the files under their names: they keep nothing
+// that is not there. `entradas` is empty when the record cannot be read.
+void decideDonos(const QByteArray &pasta, std::vector<Guardado> &guardados, const QList<QByteArray> &alvos,
+                 const std::vector<Entrada> &entradas)
 {
-    const auto existe = [&guardados](const QByteArray &nome) {
-        return std::any_of(guardados.begin(), guardados.end(), [&nome](const Guardado &g) { return g.nome == nome; });
-    };
-    for (const Guardado &g : guardados) {
-        const bool dito = g.repete || std::any_of(entradas.begin(), entradas.end(), [&](const Entrada &e) {
-                              return e.alvo == alvos[g.alvo] && (!e.temAntigo || existe(e.antigo));
-                          });
-        if (dito)
+    using Dono = Guardado::Dono;
+    for (qsizetype i = 0; i < alvos.size(); ++i) {
+        const auto doAlvo = [i](const Guardado &g) { return g.alvo == i; };
+        if (std::none_of(guardados.begin(), guardados.end(), doAlvo))
             continue;
-        const std::string what = "cannot use, as it leaves out the kept old file " + g.nome.toStdString() + ",";
-        throw PairRecordError(textoDoErro(what.c_str(), registro, EINVAL), PairRecordError::Reason::LeavesOut, EINVAL);
+        struct stat a;
+        const std::optional<Identidade> noNome =
+            olha(pasta + alvos[i], a) == 0 ? std::optional(Identidade::de(a)) : std::nullopt;
+        const auto segundoNome = [&](const Guardado &g) {
+            return doAlvo(g) && noNome && g.err == 0 && g.id.dev == noNome->dev && g.id.ino == noNome->ino;
+        };
+        const auto linha =
+            std::find_if(entradas.begin(), entradas.end(), [&](const Entrada &e) { return e.alvo == alvos[i]; });
+        const bool temLinha = linha != entradas.end();
+        const auto indicado = [&](const Guardado &g) {
+            return doAlvo(g) && temLinha && linha->temAntigo && g.nome == linha->antigo;
+        };
+        // where the old file is: kept where the line says, nowhere, or under its name
+        const bool localizado = (temLinha && (!linha->temAntigo || (noNome && noNome == linha->idAntigo)))
+            || std::any_of(guardados.begin(), guardados.end(),
+                           [&](const Guardado &g) { return indicado(g) || segundoNome(g); });
+        std::erase_if(guardados, segundoNome);
+        for (Guardado &g : guardados)
+            if (doAlvo(g))
+                g.dono = indicado(g) ? Dono::Registro : localizado ? Dono::Anterior : Dono::NaoSeSabe;
     }
 }
 
-// The kept old files `guardados` as a refusal lists them, by target, and which one each is likely to be where its target
-// has several (see PairRecordError::Kept). A second name of the very file
-// under its name is not listed: it keeps nothing that is not there
-// already; but, like a kept file the record names, it shows which one the
-// old file is, and that any other comes from an earlier run.
-std::vector<PairRecordError::Kept> aListar(const QByteArray &pasta, std::vector<Guardado> guardados,
-                                           const QList<QByteArray> &alvos, const std::vector<Entrada> *entradas)
+// The kept old files a refusal lists, by target: the one the record names
+// first, then the others newest first, those a look failed at last.
+std::vector<PairRecordError::Kept> listaDaRecusa(const QByteArray &pasta, std::vector<Guardado> guardados,
+                                                 const QList<QByteArray> &alvos)
 {
     using Role = PairRecordError::Kept::Role;
-    const auto nomeado = [entradas](const Guardado &g) {
-        return entradas && std::any_of(entradas->begin(), entradas->end(), [&g](const Entrada &e) {
-                   return e.temAntigo && e.antigo == g.nome;
-               });
+    const auto ordem = [](const Guardado &g) {
+        return std::tuple(g.alvo, g.dono != Guardado::Dono::Registro, g.err != 0, -g.id.mtime);
     };
-    // newest first, those a look failed at last
-    std::stable_sort(guardados.begin(), guardados.end(), [&](const Guardado &a, const Guardado &b) {
-        return std::tuple(a.alvo, !nomeado(a), a.err != 0, -a.mtime)
-            < std::tuple(b.alvo, !nomeado(b), b.err != 0, -b.mtime);
-    });
+    std::stable_sort(guardados.begin(), guardados.end(),
+                     [&ordem](const Guardado &a, const Guardado &b) { return ordem(a) < ordem(b); });
     std::vector<PairRecordError::Kept> lista;
-    for (qsizetype alvo = 0; alvo < alvos.size(); ++alvo) {
-        std::vector<Guardado> doAlvo;
-        std::copy_if(guardados.begin(), guardados.end(), std::back_inserter(doAlvo),
-                     [alvo](const Guardado &g) { return g.alvo == alvo; });
-        const bool sabido =
-            std::any_of(doAlvo.begin(), doAlvo.end(), [&](const Guardado &g) { return g.repete || nomeado(g); });
-        std::erase_if(doAlvo, [](const Guardado &g) { return g.repete; });
-        const bool varios = doAlvo.size() > 1;
-        for (const Guardado &g : doAlvo) {
-            PairRecordError::Kept k;
-            k.keptAt = QFile::decodeName(pasta + g.nome);
-            k.target = QFile::decodeName(pasta + alvos[g.alvo]);
-            k.seen = g.err == 0;
-            if (k.seen)
-                k.modified = QDateTime::fromMSecsSinceEpoch(g.mtime / 1000000);
-            if (sabido)
-                k.role = !nomeado(g) ? Role::Earlier : varios ? Role::Named : Role::Only;
-            else if (varios && k.seen)
-                k.role = &g == &doAlvo.front() ? Role::Newest : Role::Older;
-            lista.push_back(k);
-        }
+    for (size_t i = 0; i < guardados.size(); ++i) {
+        const Guardado &g = guardados[i];
+        const bool primeiro = i == 0 || guardados[i - 1].alvo != g.alvo;
+        const bool sozinho = primeiro && (i + 1 == guardados.size() || guardados[i + 1].alvo != g.alvo);
+        PairRecordError::Kept k{.keptAt = QFile::decodeName(pasta + g.nome),
+                                .target = QFile::decodeName(pasta + alvos[g.alvo]),
+                                .seen = g.err == 0,
+                                .modified = g.err ? QDateTime() : QDateTime::fromMSecsSinceEpoch(g.id.mtime / 1000000)};
+        if (g.dono == Guardado::Dono::Anterior)
+            k.role = Role::Earlier;
+        else if (!sozinho && g.dono == Guardado::Dono::Registro)
+            k.role = Role::Named;
+        else if (!sozinho && k.seen)
+            k.role = primeiro ? Role::Newest : Role::Older;
+        lista.push_back(k);
     }
     return lista;
 }
 
-// The record's entries, once it is known to be one the way back can use;
-// nothing when there is none. Throws PairRecordError, with the kept old
-// files the folder holds, when it cannot be used; std::runtime_error when
-// the folder cannot be listed (no look then tells what the record must
-// name). Nothing moves either way.
-std::optional<std::vector<Entrada>> registroUtil(const QByteArray &registro, const QList<QByteArray> &alvos)
+// A record the way back can use, and the folder's kept old files, decided.
+struct RegistroUtil {
+    std::vector<Entrada> entradas;
+    std::vector<Guardado> guardados;
+};
+
+// The record, once it is known to tell which kept old file goes back under
+// each name; nothing when there is none. Throws PairRecordError, with the
+// kept old files the folder holds, when it cannot be used;
+// std::runtime_error when the folder cannot be listed (no look then tells
+// what the record must name). Nothing moves either way.
+std::optional<RegistroUtil> registroUtil(const QByteArray &registro, const QList<QByteArray> &alvos)
 {
     const QByteArray pasta = arquivos::pastaDe(QFile::decodeName(registro));
-    std::vector<Entrada> entradas;
-    bool lido = false;
-    std::optional<std::vector<Guardado>> guardados;
+    RegistroUtil r;
+    std::optional<PairRecordError> recusa;
     try {
         const std::optional<QByteArray> conteudo = leArquivoDoRegistro(registro);
         if (!conteudo)
             return std::nullopt;
-        entradas = leRegistro(registro, *conteudo, alvos);
-        lido = true;
-        const std::optional<QList<QByteArray>> nomes = nomesNaPasta(pasta);
-        if (!nomes)
-            throw std::runtime_error(textoDoErro("cannot list the folder of", registro, errno));
-        guardados = guardadosEm(pasta, *nomes, alvos);
-        confereGuardados(registro, entradas, *guardados, alvos);
-    } catch (PairRecordError &e) {
+        r.entradas = leRegistro(registro, *conteudo, alvos);
+    } catch (const PairRecordError &e) {
+        recusa = e;
+    }
+    const std::optional<QList<QByteArray>> nomes = nomesNaPasta(pasta);
+    if (!nomes)
+        throw std::runtime_error(textoDoErro("cannot list the folder of", registro, errno));
+    r.guardados = guardadosEm(pasta, *nomes, alvos);
+    decideDonos(pasta, r.guardados, alvos, r.entradas);
+    // Used as it is, it could put back the wrong kept file, or let the
+    // right one go as a leftover.
+    for (const Guardado &g : r.guardados)
+        if (!recusa && g.dono == Guardado::Dono::NaoSeSabe)
+            recusa.emplace(textoDoErro(("cannot use, as it leaves out the kept old file " + g.nome + ",").constData(),
+                                       registro, EINVAL),
+                           PairRecordError::Reason::LeavesOut, EINVAL);
+    if (recusa) {
         // Unused, the record may be all that tells a kept old file from a
         // leftover: whoever removes it must put those files back first, so
         // every refusal names them.
-        e.keptOld = aListar(pasta, guardados ? std::move(*guardados) : guardadosNaPasta(pasta, alvos), alvos,
-                            lido ? &entradas : nullptr);
-        throw;
+        recusa->keptOld = listaDaRecusa(pasta, std::move(r.guardados), alvos);
+        throw *recusa;
     }
-    return entradas;
+    return r;
 }
 
 // --------------------------------------------------------------- the way back
@@ -789,17 +780,20 @@ std::vector<FilePair::File> FilePair::restore(const QString &record, const QStri
     const QByteArray registro = QFile::encodeName(record);
     const QByteArray pasta = arquivos::pastaDe(record);
     const QList<QByteArray> alvos = nomesCodificados(targets);
-    const std::optional<std::vector<Entrada>> entradas = registroUtil(registro, alvos);
-    if (!entradas)
+    std::optional<RegistroUtil> r = registroUtil(registro, alvos);
+    if (!r)
         return {};
-    Volta volta = voltaAoAnterior(pasta, registro, *entradas);
+    Volta volta = voltaAoAnterior(pasta, registro, r->entradas);
     if (volta.registroFica)
         throw SplitPairError("cannot put back the old files of " + registro.toStdString(), std::move(volta.arquivos),
                              true);
     if (volta.errRegistro) {
         PairRecordError e(textoDoErro("cannot remove", registro, volta.errRegistro),
                           PairRecordError::Reason::NotRemovable, volta.errRegistro);
-        e.keptOld = aListar(pasta, guardadosNaPasta(pasta, alvos), alvos, &*entradas);
+        // What the record named is back, or gone: only an earlier run's
+        // kept files are left, as they were.
+        std::erase_if(r->guardados, [](const Guardado &g) { return g.dono != Guardado::Dono::Anterior; });
+        e.keptOld = listaDaRecusa(pasta, std::move(r->guardados), alvos);
         throw e;
     }
     return std::move(volta.arquivos);

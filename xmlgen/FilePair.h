@@ -34,19 +34,19 @@ class XmlListWriter;
 //
 // What the record must tell. The record is the only thing that tells a
 // kept old file from a leftover, so it is used only where it tells which
-// kept file goes back under each name. A kept old file (a file or a
+// kept file goes back under each name. Each kept old file (a file or a
 // symbolic link under a second name the put-in-place gives, or such a
-// name that cannot be looked at) that no line names is an earlier run's
-// leftover, left for the sweep, when the record's line for its name names
-// a kept file that is there, or says there was no old file; under a name
-// with no whole line, or whose line names a kept file that is gone, the
-// record cannot tell and is not used, and nothing moves. A second name of
-// the very file under its name keeps nothing that is not there already
-// and counts for nothing. A line whose kept file is gone while no other is
-// kept for its name is no reason to refuse: that file is back (or gone)
-// already, and the way back tells which. A run killed while writing its
-// record has kept nothing yet (the second names come once the record is on
-// the disk), so such a record, however short, is used, and goes.
+// name that cannot be looked at) is decided once, for the record's check,
+// its refusal and every later message: the one the record's line names
+// goes back; any other of that name is an earlier run's, left for the
+// sweep, where the line names a kept file that is there, says there was
+// no old file, or where the name holds the old file (by the line's
+// identity of it, or as a second name of it shows). A second name of the
+// very file under its name counts for nothing. Anything else (no whole
+// line for the name, a record that cannot be read) leaves the record
+// unable to tell: it is not used, and nothing moves. A run killed while
+// writing its record has kept nothing yet (the second names come once the
+// record is on the disk), so such a record, however short, is used.
 //
 // Putting in place: the record goes to the disk; then, file after file,
 // the old file gets its second name (a hard link; where the file system has
@@ -203,8 +203,8 @@ public:
         enum class Role {
             Only,    // the one kept file of its name (or one no look could tell about)
             Named,   // one of several, and the one the record names
-            Earlier, // an earlier run's: the record names another, or a second
-                     // name shows the old file under its name already
+            Earlier, // an earlier run's: the record names another, or says there
+                     // was none, or the old file is under its name already
             Newest,  // one of several, none known: the newest, most likely the old file
             Older,   // one of several, none known: an older one, most likely an earlier run's
         };

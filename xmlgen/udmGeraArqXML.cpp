@@ -48,12 +48,26 @@ QString PastaContem(const QString &path)
         + f.fileName() + QLatin1Char('"');
 }
 
+// Whether a folder (not a link to one) stands under `path`: the user is
+// told to remove it as a folder, which no command for a file removes.
+bool EPasta(const QString &path)
+{
+    const QFileInfo f(path);
+    return f.isDir() && !f.isSymLink();
+}
+
+// "esse arquivo", or "essa pasta" where a folder stands under `path`.
+QString Esse(const QString &path)
+{
+    return EPasta(path) ? QStringLiteral("essa pasta") : QStringLiteral("esse arquivo");
+}
+
 // Of something under the name of one of the run's own files that is none
 // (a folder, a link, a pipe): it keeps the run out of the folder.
 QString NaoEControle(const QString &path)
 {
-    return PastaContem(path)
-        + QStringLiteral(", que não é um arquivo de controle da geração de arquivos e impede a geração nesta pasta.");
+    return PastaContem(path) + (EPasta(path) ? QStringLiteral(", uma pasta que") : QStringLiteral(", que"))
+        + QStringLiteral(" não é um arquivo de controle da geração de arquivos e impede a geração nesta pasta.");
 }
 
 // Whose way back a message about a pair tells of: this run's own, after
@@ -177,39 +191,37 @@ QString ListaGuardados(const std::vector<PairRecordError::Kept> &guardados)
 QString TextoRegistroInutil(const QString &registro, const PairRecordError &e, const QString &tambem = {})
 {
     using Reason = PairRecordError::Reason;
-    // A record is somebody's, who may be asked; anything else under its
-    // name is just in the way.
-    const bool registroDeAlguem = e.reason != Reason::NotAFile;
+    const auto registroQue = [&registro](const QString &porque) {
+        return PastaContem(registro) + QStringLiteral(", o registro de uma geração interrompida nesta pasta, que ")
+            + porque + QLatin1Char('.');
+    };
     QString texto;
-    if (registroDeAlguem) {
-        QString porque;
-        switch (e.reason) {
-        case Reason::Unreadable: porque = QStringLiteral("não pode ser lido"); break;
-        case Reason::NotAFile: break;
-        case Reason::OtherName: porque = kOutroNome; break;
-        case Reason::TooLong: porque = QStringLiteral("é grande demais para ser esse registro"); break;
-        case Reason::NotUnderstood: porque = QStringLiteral("esta versão do programa não sabe ler"); break;
-        case Reason::LeavesOut:
-            porque = QStringLiteral("não registra todos os arquivos anteriores guardados na pasta");
-            break;
-        case Reason::NotRemovable: porque = QStringLiteral("não pode ser removido"); break;
-        }
-        texto = PastaContem(registro) + QStringLiteral(", o registro de uma geração interrompida nesta pasta, que ")
-            + porque + QStringLiteral(". ");
-    } else {
-        texto = NaoEControle(registro) + QLatin1Char(' ');
+    switch (e.reason) {
+    case Reason::NotAFile: texto = NaoEControle(registro); break;
+    case Reason::Unreadable: texto = registroQue(QStringLiteral("não pode ser lido")); break;
+    case Reason::OtherName: texto = registroQue(kOutroNome); break;
+    case Reason::TooLong: texto = registroQue(QStringLiteral("é grande demais para ser esse registro")); break;
+    case Reason::NotUnderstood: texto = registroQue(QStringLiteral("esta versão do programa não sabe ler")); break;
+    case Reason::LeavesOut:
+        texto = registroQue(QStringLiteral("não registra todos os arquivos anteriores guardados na pasta"));
+        break;
+    case Reason::NotRemovable: texto = registroQue(QStringLiteral("não pode ser removido")); break;
     }
     // what to do, in the order to do it
     if (!e.keptOld.empty())
-        texto += QStringLiteral("Antes de removê-lo, devolva ao seu nome cada arquivo anterior guardado nesta pasta, "
-                                "ou mova-o para outra pasta: ")
-            + ListaGuardados(e.keptOld) + QStringLiteral(". Depois, remova");
+        texto += (EPasta(registro) ? QStringLiteral(" Antes de removê-la") : QStringLiteral(" Antes de removê-lo"))
+            + QStringLiteral(", devolva ao seu nome cada arquivo anterior guardado nesta pasta, ou mova-o para outra "
+                             "pasta: ")
+            + ListaGuardados(e.keptOld) + QStringLiteral(". Depois, remova ");
     else
-        texto += QStringLiteral("Remova");
-    texto += QStringLiteral(" esse arquivo");
+        texto += QStringLiteral(" Remova ");
+    texto += Esse(registro);
     if (!tambem.isEmpty())
-        texto += QStringLiteral(" e \"") + QFileInfo(tambem).fileName() + QLatin1Char('"');
-    if (registroDeAlguem)
+        texto += QStringLiteral(" e ") + (EPasta(tambem) ? QStringLiteral("a pasta \"") : QStringLiteral("\""))
+            + QFileInfo(tambem).fileName() + QLatin1Char('"');
+    // a record is somebody's, who may be asked; anything else under its
+    // name is just in the way
+    if (e.reason != Reason::NotAFile)
         texto += tambem.isEmpty() ? QStringLiteral(", ou peça a quem o criou que o remova,")
                                   : QStringLiteral(", ou peça a quem os criou que os remova,");
     return texto + QStringLiteral(" para liberar a pasta.");
@@ -234,7 +246,7 @@ void AvisaTravaRecusada(const FolderLock &trava, const QString &registro)
     } catch (const std::exception &) {
         // anything else about the record is the way back's, once the lock file is gone
     }
-    Aviso(texto + QStringLiteral(" Remova esse arquivo para liberar a pasta."));
+    Aviso(texto + QStringLiteral(" Remova ") + Esse(trava.path()) + QStringLiteral(" para liberar a pasta."));
 }
 
 // The whole run reads one state of the database: a read-only snapshot on

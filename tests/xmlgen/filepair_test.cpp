@@ -645,6 +645,7 @@ TEST(FilePair, ARecordIsUsedOnlyWhereItTellsWhichKeptOldFileGoesBack)
         Recusado,  // refused: nothing moves, nothing goes
         ParAntigo, // the old pair back, silently
         Usado,     // used: no refusal, the record gone
+        Devolvido, // the old pair back, but the record cannot be removed
     };
     struct Caso {
         const char *nome;
@@ -652,7 +653,7 @@ TEST(FilePair, ARecordIsUsedOnlyWhereItTellsWhichKeptOldFileGoesBack)
         std::function<void(PastaDoPar &)> muda; // what a hand or a tool does after the kill
         Fim fim;
         Reason motivo = Reason::LeavesOut;
-        // Recusado: the kept files listed, by target, in their order ("-"
+        // Recusado, Devolvido: the kept files listed, by target, in their order ("-"
         // after one whose look fails; after one of several of a name, "*"
         // for the one the record names, " earlier" for an earlier run's,
         // " newest" and " older" where none is known)
@@ -729,9 +730,14 @@ TEST(FilePair, ARecordIsUsedOnlyWhereItTellsWhichKeptOldFileGoesBack)
          Fim::Recusado,
          Reason::LeavesOut,
          {"Lancamento.xml", "Partida.xml"}},
-        {"a kept file an earlier sweep left, beside a record of nothing kept yet",
+        // Killed before anything was kept, the folder holding an earlier
+        // run's kept file: the record's identity of the old file tells that it
+        // is in place; a record of a build that wrote no identity cannot.
+        {"a kept file an earlier sweep left, beside a record of nothing kept yet", morreGuardando,
+         anteriores({"Partida.xml"}), Fim::ParAntigo},
+        {"a kept file an earlier sweep left, beside a 7-column record of nothing kept yet",
          morreGuardando,
-         [](PastaDoPar &p) { Escreve(p.dir.filePath(".Partida.xml.anterior.qwerty"), "older P\n"); },
+         eAnteriores([](PastaDoPar &p) { p.RegistroDeColunas(7); }, {"Partida.xml"}),
          Fim::Recusado,
          Reason::LeavesOut,
          {"Partida.xml"}},
@@ -785,6 +791,26 @@ TEST(FilePair, ARecordIsUsedOnlyWhereItTellsWhichKeptOldFileGoesBack)
          .muda = anteriores({"Lancamento.xml"}),
          .fim = Fim::ParAntigo,
          .lancamentoAntigo = false},
+        // killed after Lancamento.xml's rename, before Partida.xml's old file
+        // was kept: its line names a kept file never made, and Partida.xml is
+        // the old file the record's identity names
+        {"an earlier run's kept files, Partida.xml's old file never kept",
+         {Op::Link, nomes::kPartida, kMorre},
+         anteriores({"Lancamento.xml", "Partida.xml"}),
+         Fim::ParAntigo},
+        {.nome = "an earlier run's kept files, Partida.xml's old file never kept, no hard links",
+         .morte = {Op::Rename, nomes::kPartida, kMorre},
+         .muda = anteriores({"Lancamento.xml", "Partida.xml"}),
+         .fim = Fim::ParAntigo,
+         .semLinks = true},
+        // all put back, and only an earlier run's kept files are left to tell of
+        {.nome = "an earlier run's kept files, the record not removable once all is back",
+         .morte = morreEntre,
+         .muda = anteriores({"Lancamento.xml", "Partida.xml"}),
+         .fim = Fim::Devolvido,
+         .motivo = Reason::NotRemovable,
+         .guardados = {"Lancamento.xml earlier", "Partida.xml earlier"},
+         .falhas = {{Op::Unlink, R"(/\.par$)", EACCES}}},
         // and where it cannot: listed newest first, or the named one first
         {"an earlier run's kept file beside a record with no line for its name",
          morreNoFim,
@@ -798,6 +824,25 @@ TEST(FilePair, ARecordIsUsedOnlyWhereItTellsWhichKeptOldFileGoesBack)
          Fim::Recusado,
          Reason::LeavesOut,
          {"Lancamento.xml*", "Lancamento.xml earlier", "Partida.xml"}},
+        {.nome = "an earlier run's kept file beside a line that says there was none, another line gone",
+         .morte = morreNoFim,
+         .muda = eAnteriores(texto(semLinha("Partida.xml\t")), {"Lancamento.xml"}),
+         .fim = Fim::Recusado,
+         .guardados = {"Lancamento.xml earlier", "Partida.xml"},
+         .lancamentoAntigo = false},
+        // a second name of the file in place, made by hand, tells nothing
+        // against the kept file the record names
+        {"a hand-made second name of the new Lancamento.xml, another line gone",
+         morreNoFim,
+         [semPartida = texto(semLinha("Partida.xml\t"))](PastaDoPar &p) {
+             ASSERT_EQ(::link(QFile::encodeName(p.lanc).constData(),
+                              QFile::encodeName(p.dir.filePath(".Lancamento.xml.anterior.manual")).constData()),
+                       0);
+             semPartida(p);
+         },
+         Fim::Recusado,
+         Reason::LeavesOut,
+         {"Lancamento.xml", "Partida.xml"}},
         {"an earlier run's kept file beside a line whose kept file is gone",
          morreNoFim,
          eAnteriores([](PastaDoPar &p) { ASSERT_TRUE(QFile::remove(p.GuardadoLancamento())); }, {"Lancamento.xml"}),
@@ -844,49 +889,55 @@ TEST(FilePair, ARecordIsUsedOnlyWhereItTellsWhichKeptOldFileGoesBack)
                 recusa = e;
             }
         }
-        if (c.fim == Fim::ParAntigo) {
-            EXPECT_FALSE(recusa) << recusa->what();
-            EXPECT_EQ(Conteudo(p.lanc), c.lancamentoAntigo ? QByteArray("old L\n") : QByteArray("<missing>"));
-            EXPECT_EQ(Conteudo(p.part), QByteArray("old P\n"));
-            EXPECT_FALSE(QFileInfo::exists(p.registro));
-            // An earlier run's kept files stay, for the sweep to take.
-            const QStringList anteriores = p.Arquivos().filter(".qwerty");
-            EXPECT_EQ(anteriores, antes.filter(".qwerty"));
-            for (const QString &nome : anteriores)
-                EXPECT_EQ(Conteudo(p.dir.filePath(nome)), QByteArray("older\n"));
-            for (const QString &alvo : {p.lanc, p.part})
-                FilePair::removeLeftovers(alvo, p.registro);
-            EXPECT_EQ(p.Arquivos(),
-                      (c.lancamentoAntigo ? QStringList{"Lancamento.xml", "Partida.xml"} : QStringList{"Partida.xml"}));
-            continue;
-        }
         if (c.fim == Fim::Usado) {
             EXPECT_FALSE(recusa) << recusa->what();
             EXPECT_FALSE(QFileInfo::exists(p.registro));
             EXPECT_EQ(Conteudo(p.part), QByteArray("old P\n"));
             continue;
         }
-        if (!recusa) {
+        if (c.fim == Fim::ParAntigo) {
+            EXPECT_FALSE(recusa) << recusa->what();
+        } else if (!recusa) {
             ADD_FAILURE() << "the record was used";
             continue;
+        } else {
+            EXPECT_EQ(recusa->reason, c.motivo) << recusa->what();
+            QStringList nomeados;
+            for (const PairRecordError::Kept &g : recusa->keptOld) {
+                EXPECT_TRUE(
+                    QFileInfo(g.keptAt).fileName().startsWith('.' + QFileInfo(g.target).fileName() + ".anterior."));
+                using Role = PairRecordError::Kept::Role;
+                static const std::map<Role, const char *> papel = {{Role::Only, ""},
+                                                                   {Role::Named, "*"},
+                                                                   {Role::Earlier, " earlier"},
+                                                                   {Role::Newest, " newest"},
+                                                                   {Role::Older, " older"}};
+                nomeados << QFileInfo(g.target).fileName() + (g.seen ? "" : "-") + papel.at(g.role);
+                if (g.role != Role::Only) // an earlier run's is one this case put there
+                    EXPECT_EQ(Conteudo(g.keptAt).startsWith("older"), g.role == Role::Earlier || g.role == Role::Older);
+                if (g.seen) // the old file's date
+                    EXPECT_EQ(g.modified, QFileInfo(g.keptAt).fileTime(QFileDevice::FileModificationTime));
+            }
+            EXPECT_EQ(nomeados, c.guardados);
         }
-        EXPECT_EQ(recusa->reason, c.motivo) << recusa->what();
-        QStringList nomeados;
-        for (const PairRecordError::Kept &g : recusa->keptOld) {
-            EXPECT_TRUE(QFileInfo(g.keptAt).fileName().startsWith('.' + QFileInfo(g.target).fileName() + ".anterior."));
-            using Role = PairRecordError::Kept::Role;
-            static const std::map<Role, const char *> papel = {{Role::Only, ""},
-                                                               {Role::Named, "*"},
-                                                               {Role::Earlier, " earlier"},
-                                                               {Role::Newest, " newest"},
-                                                               {Role::Older, " older"}};
-            nomeados << QFileInfo(g.target).fileName() + (g.seen ? "" : "-") + papel.at(g.role);
-            if (g.role != Role::Only) // an earlier run's is one this case put there
-                EXPECT_EQ(Conteudo(g.keptAt).startsWith("older"), g.role == Role::Earlier || g.role == Role::Older);
-            if (g.seen) // the old file's date
-                EXPECT_EQ(g.modified, QFileInfo(g.keptAt).fileTime(QFileDevice::FileModificationTime));
+        if (c.fim == Fim::ParAntigo || c.fim == Fim::Devolvido) {
+            EXPECT_EQ(Conteudo(p.lanc), c.lancamentoAntigo ? QByteArray("old L\n") : QByteArray("<missing>"));
+            EXPECT_EQ(Conteudo(p.part), QByteArray("old P\n"));
+            EXPECT_EQ(QFileInfo::exists(p.registro), c.fim == Fim::Devolvido);
+            // An earlier run's kept files stay, for the sweep to take once
+            // no record is left.
+            const QStringList anteriores = p.Arquivos().filter(".qwerty");
+            EXPECT_EQ(anteriores, antes.filter(".qwerty"));
+            for (const QString &nome : anteriores)
+                EXPECT_EQ(Conteudo(p.dir.filePath(nome)), QByteArray("older\n"));
+            if (c.fim == Fim::Devolvido)
+                continue;
+            for (const QString &alvo : {p.lanc, p.part})
+                FilePair::removeLeftovers(alvo, p.registro);
+            EXPECT_EQ(p.Arquivos(),
+                      (c.lancamentoAntigo ? QStringList{"Lancamento.xml", "Partida.xml"} : QStringList{"Partida.xml"}));
+            continue;
         }
-        EXPECT_EQ(nomeados, c.guardados);
         // Nothing moved or went, and the leftover sweep leaves every kept
         // file while the record is there.
         EXPECT_EQ(p.Arquivos(), antes);

@@ -1212,6 +1212,12 @@ TEST_F(Execucao, OddThingsUnderTheRunsOwnNamesRefuseTheFolderAndSaySo)
             + QStringLiteral("\", que não é um arquivo de controle da geração de arquivos e impede a geração nesta "
                              "pasta. Remova esse arquivo para liberar a pasta.");
     };
+    // told as a folder: no command for a file removes it
+    const auto umaPasta = [](const QString &pasta, const QString &nome) {
+        return QStringLiteral("A pasta ") + QDir::toNativeSeparators(pasta) + QStringLiteral(" contém \"") + nome
+            + QStringLiteral("\", uma pasta que não é um arquivo de controle da geração de arquivos e impede a geração "
+                             "nesta pasta. Remova essa pasta para liberar a pasta.");
+    };
     // a regular file with a second name: no run makes one
     const auto segundoNome = [](const QString &pasta, const QString &nome) {
         return QStringLiteral("A pasta ") + QDir::toNativeSeparators(pasta) + QStringLiteral(" contém \"") + nome
@@ -1242,14 +1248,14 @@ TEST_F(Execucao, OddThingsUnderTheRunsOwnNamesRefuseTheFolderAndSaySo)
     const QString trava = QLatin1String(FolderLock::kFileName);
     const QString nomeDoRegistro = QLatin1String(kRegistroDoPar);
     const std::vector<Caso> casos = {
-        {"a folder", trava, [](const QByteArray &p) { return ::mkdir(p.constData(), 0755); }, estranho},
+        {"a folder", trava, [](const QByteArray &p) { return ::mkdir(p.constData(), 0755); }, umaPasta},
         {"a symlink", trava, [&](const QByteArray &p) { return ::symlink(destino.constData(), p.constData()); },
          estranho},
         {"a pipe", trava, [](const QByteArray &p) { return ::mkfifo(p.constData(), 0666); }, estranho},
         {"a hard link to the user's file", trava,
          [&](const QByteArray &p) { return ::link(destino.constData(), p.constData()); }, segundoNome},
         {"a folder under the record's name", nomeDoRegistro,
-         [](const QByteArray &p) { return ::mkdir(p.constData(), 0755); }, estranho},
+         [](const QByteArray &p) { return ::mkdir(p.constData(), 0755); }, umaPasta},
         {"a record too long to be one", nomeDoRegistro, registro(0644, 70 * 1024),
          registroInutil("é grande demais para ser esse registro")},
         {"another user's record this user may not read", nomeDoRegistro, registro(0600, 10),
@@ -1697,6 +1703,7 @@ TEST_F(Execucao, EveryRefusalOfTheRecordNamesTheKeptOldFiles)
         bool anterior = false;        // an earlier run's kept Lancamento.xml, a day older, is there too
         bool nomeiaOAnterior = false; // and the record names the other kept Lancamento.xml
         bool trava = false;           // the killed run's lock file is there, with a second name as the record's
+        bool umaPasta = false;        // a folder stands under the record's name, and is told as one
     };
     const QString registroQue = QStringLiteral(", o registro de uma geração interrompida nesta pasta, que ");
     const auto semLinha = [](const char *alvo) {
@@ -1717,13 +1724,16 @@ TEST_F(Execucao, EveryRefusalOfTheRecordNamesTheKeptOldFiles)
          registroQue + QStringLiteral("também tem outro nome, e por isso não é confiável. ")},
         {"Lancamento.xml's line gone", semLinha("Lancamento.xml\t"),
          registroQue + QStringLiteral("não registra todos os arquivos anteriores guardados na pasta. ")},
-        {"moved away, and a folder in its place",
-         [&](const QString &registro) {
-             ASSERT_TRUE(QFile::rename(registro, outra.filePath("movido.par")));
-             ASSERT_TRUE(QDir().mkdir(registro));
-         },
-         QStringLiteral(", que não é um arquivo de controle da geração de arquivos e impede a geração nesta pasta. "),
-         QString()},
+        {.nome = "moved away, and a folder in its place",
+         .muda =
+             [&](const QString &registro) {
+                 ASSERT_TRUE(QFile::rename(registro, outra.filePath("movido.par")));
+                 ASSERT_TRUE(QDir().mkdir(registro));
+             },
+         .motivo = QStringLiteral(", uma pasta que não é um arquivo de controle da geração de arquivos e impede a "
+                                  "geração nesta pasta. "),
+         .fim = QString(),
+         .umaPasta = true},
         {"Partida.xml's line gone, and its kept file cannot be looked at",
          semLinha("Partida.xml\t"),
          registroQue + QStringLiteral("não registra todos os arquivos anteriores guardados na pasta. "),
@@ -1809,9 +1819,11 @@ TEST_F(Execucao, EveryRefusalOfTheRecordNamesTheKeptOldFiles)
                            : QString())
                       + QStringLiteral("A pasta ") + pastaNativa + QStringLiteral(" contém \".GeraArquivoXML.par\"")
                       + c.motivo
-                      + QStringLiteral("Antes de removê-lo, devolva ao seu nome cada arquivo anterior guardado nesta "
-                                       "pasta, ou mova-o para outra pasta: ")
-                      + nomeados.join(", ") + QStringLiteral(". Depois, remova esse arquivo") + c.fim
+                      + (c.umaPasta ? QStringLiteral("Antes de removê-la") : QStringLiteral("Antes de removê-lo"))
+                      + QStringLiteral(", devolva ao seu nome cada arquivo anterior guardado nesta pasta, ou mova-o "
+                                       "para outra pasta: ")
+                      + nomeados.join(", ") + QStringLiteral(". Depois, remova ")
+                      + (c.umaPasta ? QStringLiteral("essa pasta") : QStringLiteral("esse arquivo")) + c.fim
                       + QStringLiteral(" para liberar a pasta."));
         EXPECT_EQ(QDir(sub).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), antes);
 
