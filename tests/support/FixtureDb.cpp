@@ -1,13 +1,41 @@
 #include "support/FixtureDb.h"
 
+#include "platform/FbClient.h"
 #include "platform/FbScript.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMutex>
+#include <firebird/Interface.h>
+#include <ibase.h>
+#include <optional>
 #include <stdexcept>
 
 namespace {
+// The engine writes a database with forced writes through the disk's own
+// cache at every page; a fixture thrown away with its test needs no such
+// care, and on a machine that other work keeps busy those waits add up.
+// The copies keep the setting, which lives in the file's header.
+void writesAsync(const QString &path)
+{
+    using namespace Firebird;
+    plat::FbClient &c = plat::FbClient::get(QString());
+    CheckStatusWrapper st(c.master()->getStatus());
+    IXpbBuilder *dpb = c.util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
+    dpb->insertInt(&st, isc_dpb_force_write, 0);
+    const QByteArray db = path.toLocal8Bit();
+    if (IAttachment *att = c.provider()->attachDatabase(&st, db.constData(), dpb->getBufferLength(&st),
+                                                         dpb->getBuffer(&st)))
+        att->detach(&st);
+    dpb->dispose();
+    const bool failed = st.getState() & IStatus::STATE_ERRORS;
+    const std::optional<plat::DbError> e = failed ? std::optional(c.toError(&st)) : std::nullopt;
+    st.dispose();
+    if (e)
+        throw *e;
+}
+
 // Templates are built once per test program and copied for every fixture.
 QString templateFile(const QString &name, const QString &charSet, const QString &script)
 {
@@ -25,6 +53,7 @@ QString templateFile(const QString &name, const QString &charSet, const QString 
     plat::runScriptFile(c, QStringLiteral(CORVANE_FIXTURES "/") + script);
     plat::grantAllToPublic(c);
     c.disconnect();
+    writesAsync(path);
     return path;
 }
 

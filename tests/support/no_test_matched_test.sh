@@ -8,61 +8,58 @@
 # the filter on the command line counts, not a GTEST_FILTER beside it, and
 # the run's report is its own. Listing its tests, or its help, still ends
 # with 0.
+# All of that is tried on the small program with disabled tests; of the real
+# test programs, which share its main, only that they fail a filter matching
+# nothing and list their tests under it, so that none of their tests runs.
 # usage: no_test_matched_test.sh <program with disabled tests> <test program>...
 set -uo pipefail
 export QT_QPA_PLATFORM=offscreen
 failed=0
-fail() {
-  printf '%s\n' "$@"
-  failed=1
-}
-# runs "$@" and fails unless its status is one of $expect and its output holds $said
-expect_run() {
-  local out status
+# expect <statuses> <text> <command>...: fails unless the command ends with one
+# of the statuses and its output holds the text
+expect() {
+  local statuses=$1 said=$2 out status
+  shift 2
   out=$("$@" 2>&1)
   status=$?
-  if ! grep -qw -- "$status" <<<"$expect" || ! grep -qF -- "$said" <<<"$out"; then
-    fail "${GTEST_SHARD_INDEX:+shard $GTEST_SHARD_INDEX of $GTEST_TOTAL_SHARDS: }$* ended with $status:" "$out"
+  if ! grep -qw -- "$status" <<<"$statuses" || ! grep -qF -- "$said" <<<"$out"; then
+    printf '%s\n' "$* ended with $status:" "$out"
+    failed=1
   fi
 }
+none() { echo "no test matched the filter \"$1\""; }
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 # Filtro.Roda runs; Filtro.DISABLED_Desativado and DISABLED_Desativada.Roda are disabled
-disabled=$1
+f=$1
 shift
-expect=1 said='no test matched the filter "Filtro.DISABLED_*"' expect_run "$disabled" '--gtest_filter=Filtro.DISABLED_*'
-expect=1 said='no test matched the pattern "DISABLED_Desativada.*"' \
-  expect_run "$disabled" '--gtest_filter=Filtro.Roda:DISABLED_Desativada.*'
-expect=0 said= expect_run "$disabled" --gtest_also_run_disabled_tests '--gtest_filter=Filtro.Roda:DISABLED_Desativada.*'
+expect 1 "$(none 'Filtro.DISABLED_*')" "$f" '--gtest_filter=Filtro.DISABLED_*'
+expect 1 'no test matched the pattern "DISABLED_Desativada.*"' "$f" '--gtest_filter=Filtro.Roda:DISABLED_Desativada.*'
+expect 0 '' "$f" --gtest_also_run_disabled_tests '--gtest_filter=Filtro.Roda:DISABLED_Desativada.*'
+expect 1 "$(none Nothing.Matches)" "$f" --gtest_filter=Nothing.Matches
+expect 1 'no test matched the pattern "Nothing.Matches"' "$f" --gtest_filter=Filtro.Roda:Nothing.Matches
+expect 1 "$(none Filtro.Roda-Filtro.Roda)" "$f" --gtest_filter=Filtro.Roda-Filtro.Roda
+expect 1 "$(none '')" env GTEST_FILTER= "$f"
+for listing in --gtest_list_tests --help; do
+  expect 0 '' "$f" "$listing" --gtest_filter=Nothing.Matches
+done
 
-for program in "$disabled" "$@"; do
-  # the first test the program holds
-  first=$("$program" --gtest_list_tests | awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1; exit }')
-  [ -n "$first" ] || fail "$program lists no test"
+# the report file is the run's, not that of the listing its second pattern asks for
+expect 0 '' env GTEST_OUTPUT="xml:$tmp/report.xml" "$f" --gtest_filter=Filtro.Roda:Filtro.Roda
+grep -q '<testcase name="Roda".* status="run"' "$tmp/report.xml" ||
+  { echo "the report of --gtest_filter=Filtro.Roda:Filtro.Roda is not the run's:"; cat "$tmp/report.xml"; failed=1; }
 
-  expect=1 said='no test matched the filter "Nothing.Matches"' expect_run "$program" --gtest_filter=Nothing.Matches
-  expect=1 said='no test matched the pattern "Nothing.Matches"' \
-    expect_run "$program" "--gtest_filter=$first:Nothing.Matches"
-  expect=1 said="no test matched the filter \"$first-$first\"" expect_run "$program" "--gtest_filter=$first-$first"
-  expect=1 said='no test matched the filter ""' expect_run env GTEST_FILTER= "$program"
+for index in 0 1 2 3; do
+  shard=(env GTEST_TOTAL_SHARDS=4 GTEST_SHARD_INDEX=$index)
+  expect 0 '' "${shard[@]}" "$f" --gtest_filter=Filtro.Roda
+  expect 0 '' "${shard[@]}" GTEST_FILTER=Nothing.Matches "$f" --gtest_filter=Filtro.Roda:Filtro.Roda
+  expect 1 "$(none Nothing.Matches)" "${shard[@]}" "$f" --gtest_filter=Nothing.Matches
+  expect 1 "$(none '')" "${shard[@]}" "$f" --gtest_filter=
+done
 
-  # the report file is the run's, not a listing's
-  GTEST_OUTPUT="xml:$tmp/report.xml" expect="0 77" said= expect_run "$program" "--gtest_filter=$first:$first"
-  grep -q "<testcase name=\"${first#*.}\".* status=\"run\"" "$tmp/report.xml" ||
-    fail "$program's report of --gtest_filter=$first:$first is not the run's:" "$(cat "$tmp/report.xml")"
-
-  for index in 0 1 2 3; do
-    export GTEST_TOTAL_SHARDS=4 GTEST_SHARD_INDEX=$index
-    expect="0 77" said= expect_run "$program" "--gtest_filter=$first"
-    GTEST_FILTER=Nothing.Matches expect="0 77" said= expect_run "$program" "--gtest_filter=$first:$first"
-    expect=1 said='no test matched the filter "Nothing.Matches"' expect_run "$program" --gtest_filter=Nothing.Matches
-    expect=1 said='no test matched the filter ""' expect_run "$program" --gtest_filter=
-    unset GTEST_TOTAL_SHARDS GTEST_SHARD_INDEX
-  done
-
-  for listing in --gtest_list_tests --help; do
-    expect=0 said= expect_run "$program" "$listing" --gtest_filter=Nothing.Matches
-  done
+for program in "$@"; do
+  expect 1 "$(none Nothing.Matches)" "$program" --gtest_filter=Nothing.Matches
+  expect 0 '' "$program" --gtest_list_tests --gtest_filter=Nothing.Matches
 done
 exit "$failed"
