@@ -1702,8 +1702,9 @@ TEST_F(Execucao, EveryRefusalOfTheRecordNamesTheKeptOldFiles)
         QString naoExaminado = {};    // the target whose kept file cannot be looked at
         bool anterior = false;        // an earlier run's kept Lancamento.xml, a day older, is there too
         bool nomeiaOAnterior = false; // and the record names the other kept Lancamento.xml
-        bool trava = false;           // the killed run's lock file is there, with a second name as the record's
-        bool umaPasta = false;        // a folder stands under the record's name, and is told as one
+        // the killed run's lock file is there, refused for its second name or as a folder; told first
+        enum class Trava { Nenhuma, OutroNome, Pasta } trava = Trava::Nenhuma;
+        bool umaPasta = false; // a folder stands under the record's name, and is told as one
     };
     const QString registroQue = QStringLiteral(", o registro de uma geração interrompida nesta pasta, que ");
     const auto semLinha = [](const char *alvo) {
@@ -1761,7 +1762,20 @@ TEST_F(Execucao, EveryRefusalOfTheRecordNamesTheKeptOldFiles)
              },
          .motivo = registroQue + QStringLiteral("também tem outro nome, e por isso não é confiável. "),
          .fim = QStringLiteral(" e \".GeraArquivoXML.lock\", ou peça a quem os criou que os remova,"),
-         .trava = true},
+         .trava = Caso::Trava::OutroNome},
+        {.nome = "a folder under the lock file's name, and a second name of the record",
+         .muda =
+             [&](const QString &registro) {
+                 const QString trava = QFileInfo(registro).dir().filePath(QLatin1String(FolderLock::kFileName));
+                 QFile::remove(trava);
+                 ASSERT_TRUE(QDir().mkdir(trava));
+                 ASSERT_EQ(::link(QFile::encodeName(registro).constData(),
+                                  QFile::encodeName(outra.filePath("copia-com-pasta.par")).constData()),
+                           0);
+             },
+         .motivo = registroQue + QStringLiteral("também tem outro nome, e por isso não é confiável. "),
+         .fim = QStringLiteral(" e a pasta \".GeraArquivoXML.lock\", ou peça a quem os criou que os remova,"),
+         .trava = Caso::Trava::Pasta},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -1812,11 +1826,14 @@ TEST_F(Execucao, EveryRefusalOfTheRecordNamesTheKeptOldFiles)
         const QString pastaNativa = QDir::toNativeSeparators(QFileInfo(registro).absolutePath());
         ASSERT_EQ(rec.messages.size(), 1);
         EXPECT_EQ(rec.messages[0].text,
-                  (c.trava ? QStringLiteral("A pasta ") + pastaNativa
+                  (c.trava == Caso::Trava::OutroNome ? QStringLiteral("A pasta ") + pastaNativa
                            + QStringLiteral(" contém \".GeraArquivoXML.lock\", o arquivo de trava da geração de "
                                             "arquivos nesta pasta, que também tem outro nome, e por isso não é "
                                             "confiável.\n\n")
-                           : QString())
+                       : c.trava == Caso::Trava::Pasta ? QStringLiteral("A pasta ") + pastaNativa
+                           + QStringLiteral(" contém \".GeraArquivoXML.lock\", uma pasta que não é um arquivo de "
+                                            "controle da geração de arquivos e impede a geração nesta pasta.\n\n")
+                                                       : QString())
                       + QStringLiteral("A pasta ") + pastaNativa + QStringLiteral(" contém \".GeraArquivoXML.par\"")
                       + c.motivo
                       + (c.umaPasta ? QStringLiteral("Antes de removê-la") : QStringLiteral("Antes de removê-lo"))
@@ -1840,8 +1857,9 @@ TEST_F(Execucao, EveryRefusalOfTheRecordNamesTheKeptOldFiles)
         EXPECT_EQ(Conteudo(sub + "Lancamento.xml"), QByteArray("old Lancamento.xml\n"));
         EXPECT_EQ(Conteudo(sub + "Partida.xml"), QByteArray("old Partida.xml\n"));
         ASSERT_TRUE(QFileInfo(registro).isDir() ? QDir().rmdir(registro) : QFile::remove(registro));
-        if (c.trava)
-            ASSERT_TRUE(QFile::remove(sub + QLatin1String(FolderLock::kFileName)));
+        if (c.trava != Caso::Trava::Nenhuma)
+            ASSERT_TRUE(c.trava == Caso::Trava::Pasta ? QDir().rmdir(sub + QLatin1String(FolderLock::kFileName))
+                                                      : QFile::remove(sub + QLatin1String(FolderLock::kFileName)));
         rec.messages.clear();
         GeraONovoPar(sub);
         EXPECT_TRUE(rec.messages.isEmpty()) << rec.texts().join('|').toStdString();
