@@ -244,6 +244,14 @@ struct Entrada {
 
 enum class Novo { Sim, Nao, NaoSei };
 
+// Whether `s`, a look at the entry's name, is its old file, as its size and
+// modification time tell: a remount, or a copy that keeps times, gives it
+// other device and inode numbers. No record of an earlier build tells.
+bool ehAntigo(const struct stat &s, const Entrada &e)
+{
+    return e.idAntigo && qint64(s.st_size) == e.idAntigo->tamanho && Identidade::de(s).mtime == e.idAntigo->mtime;
+}
+
 // Whether `s`, the look at `path`, is the entry's new file: the same file,
 // or, wherever the folder is mounted now, one of the same size and digest.
 Novo ehNovo(const QByteArray &path, const struct stat &s, const Entrada &e)
@@ -412,12 +420,11 @@ void decideDonos(const QByteArray &pasta, std::vector<Guardado> &guardados, cons
     for (qsizetype i = 0; i < alvos.size(); ++i) {
         const auto doAlvo = [i](const Guardado &g) { return g.alvo == i; };
         if (std::none_of(guardados.begin(), guardados.end(), doAlvo))
-            continue;
+            continue; // no look at a name that needs none
         struct stat a;
-        const std::optional<Identidade> noNome =
-            olha(pasta + alvos[i], a) == 0 ? std::optional(Identidade::de(a)) : std::nullopt;
+        const bool visto = olha(pasta + alvos[i], a) == 0;
         const auto segundoNome = [&](const Guardado &g) {
-            return doAlvo(g) && noNome && g.err == 0 && g.id.dev == noNome->dev && g.id.ino == noNome->ino;
+            return doAlvo(g) && visto && g.err == 0 && g.id.dev == quint64(a.st_dev) && g.id.ino == quint64(a.st_ino);
         };
         const auto linha =
             std::find_if(entradas.begin(), entradas.end(), [&](const Entrada &e) { return e.alvo == alvos[i]; });
@@ -426,7 +433,7 @@ void decideDonos(const QByteArray &pasta, std::vector<Guardado> &guardados, cons
             return doAlvo(g) && temLinha && linha->temAntigo && g.nome == linha->antigo;
         };
         // where the old file is: kept where the line says, nowhere, or under its name
-        const bool localizado = (temLinha && (!linha->temAntigo || (noNome && noNome == linha->idAntigo)))
+        const bool localizado = (temLinha && (!linha->temAntigo || (visto && ehAntigo(a, *linha))))
             || std::any_of(guardados.begin(), guardados.end(),
                            [&](const Guardado &g) { return indicado(g) || segundoNome(g); });
         std::erase_if(guardados, segundoNome);
@@ -442,11 +449,9 @@ std::vector<PairRecordError::Kept> listaDaRecusa(const QByteArray &pasta, std::v
                                                  const QList<QByteArray> &alvos)
 {
     using Role = PairRecordError::Kept::Role;
-    const auto ordem = [](const Guardado &g) {
+    std::ranges::stable_sort(guardados, {}, [](const Guardado &g) {
         return std::tuple(g.alvo, g.dono != Guardado::Dono::Registro, g.err != 0, -g.id.mtime);
-    };
-    std::stable_sort(guardados.begin(), guardados.end(),
-                     [&ordem](const Guardado &a, const Guardado &b) { return ordem(a) < ordem(b); });
+    });
     std::vector<PairRecordError::Kept> lista;
     for (size_t i = 0; i < guardados.size(); ++i) {
         const Guardado &g = guardados[i];
@@ -530,8 +535,8 @@ FilePair::File examina(const QByteArray &pasta, const Entrada &e, bool devolvido
     // Who the file is decides first, then what the way back saw, then what
     // the file holds: a new file whose bytes are those of the old one is
     // still the old one when the way back put it there.
-    const bool antigoVisto = devolvido || (errGuardado == 0 && errAlvo == 0 && mesmoArquivo(a, g))
-        || (errAlvo == 0 && e.idAntigo && Identidade::de(a) == *e.idAntigo);
+    const bool antigoVisto =
+        devolvido || (errGuardado == 0 && errAlvo == 0 && mesmoArquivo(a, g)) || (errAlvo == 0 && ehAntigo(a, e));
     if (errAlvo == ENOENT) {
         f.holds = Holds::Nothing;
     } else if (errAlvo != 0) {

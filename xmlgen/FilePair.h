@@ -40,8 +40,8 @@ class XmlListWriter;
 // its refusal and every later message: the one the record's line names
 // goes back; any other of that name is an earlier run's, left for the
 // sweep, where the line names a kept file that is there, says there was
-// no old file, or where the name holds the old file (by the line's
-// identity of it, or as a second name of it shows). A second name of the
+// no old file, or where the name holds the old file (of the size and
+// modification time the line gives, or as a second name of it shows). A second name of the
 // very file under its name counts for nothing. Anything else (no whole
 // line for the name, a record that cannot be read) leaves the record
 // unable to tell: it is not used, and nothing moves. A run killed while

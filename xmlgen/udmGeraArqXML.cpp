@@ -50,11 +50,7 @@ QString PastaContem(const QString &path)
 
 // Whether a folder (not a link to one) stands under `path`: the user is
 // told to remove it as a folder, which no command for a file removes.
-bool EPasta(const QString &path)
-{
-    const QFileInfo f(path);
-    return f.isDir() && !f.isSymLink();
-}
+bool EPasta(const QString &path) { return QFileInfo(path).isDir() && !QFileInfo(path).isSymLink(); }
 
 // "esse arquivo", or "essa pasta" where a folder stands under `path`.
 QString Esse(const QString &path)
