@@ -10,8 +10,10 @@ for opt in "$@"; do
   case "$opt" in
     --server) pkgs+=(firebird3.0-server) ;;
     # a virtual X server, and tools to drive the program and take pictures of
-    # its windows, for trying it as a user on a machine without a screen
-    --desktop) pkgs+=(xvfb xauth x11-apps xdotool) ;;
+    # its windows, for trying it as a user on a machine without a screen:
+    # xvfb-run calls xauth, which xvfb only recommends; xwd is in x11-apps,
+    # xwininfo in x11-utils
+    --desktop) pkgs+=(xvfb xauth x11-apps x11-utils xdotool) ;;
   esac
 done
 missing=()
