@@ -41,10 +41,10 @@ class XmlListWriter;
 // goes back; any other of that name is an earlier run's, left for the
 // sweep, where the line names a kept file that is there, says there was
 // no old file, or where the name holds the old file (of the size and
-// modification time the line gives, or as a second name of it shows). A second name of the
-// very file under its name counts for nothing. Anything else (no whole
-// line for the name, a record that cannot be read) leaves the record
-// unable to tell: it is not used, and nothing moves. A run killed while
+// modification time the line gives, or as a second name of it shows). A
+// second name of the very file under its name counts for nothing. Anything
+// else (no whole line for the name, a record that cannot be read) leaves
+// the record unable to tell: it is not used, and nothing moves. A run killed while
 // writing its record has kept nothing yet (the second names come once the
 // record is on the disk), so such a record, however short, is used.
 //

@@ -50,19 +50,20 @@ QString PastaContem(const QString &path)
 
 // Whether a folder (not a link to one) stands under `path`: the user is
 // told to remove it as a folder, which no command for a file removes.
-bool EPasta(const QString &path) { return QFileInfo(path).isDir() && !QFileInfo(path).isSymLink(); }
-
-// "esse arquivo", or "essa pasta" where a folder stands under `path`.
-QString Esse(const QString &path)
+bool EPasta(const QString &path)
 {
-    return EPasta(path) ? QStringLiteral("essa pasta") : QStringLiteral("esse arquivo");
+    const QFileInfo f(path);
+    return f.isDir() && !f.isSymLink();
 }
+
+// "esse arquivo", or "essa pasta" for a folder.
+QString Esse(bool pasta) { return pasta ? QStringLiteral("essa pasta") : QStringLiteral("esse arquivo"); }
 
 // Of something under the name of one of the run's own files that is none
 // (a folder, a link, a pipe): it keeps the run out of the folder.
-QString NaoEControle(const QString &path)
+QString NaoEControle(const QString &path, bool pasta)
 {
-    return PastaContem(path) + (EPasta(path) ? QStringLiteral(", uma pasta que") : QStringLiteral(", que"))
+    return PastaContem(path) + (pasta ? QStringLiteral(", uma pasta que") : QStringLiteral(", que"))
         + QStringLiteral(" não é um arquivo de controle da geração de arquivos e impede a geração nesta pasta.");
 }
 
@@ -181,9 +182,9 @@ QString ListaGuardados(const std::vector<PairRecordError::Kept> &guardados)
 // it is named, and the user is told how to free the folder; and, where the
 // folder holds kept old files, that each goes back under its name (or
 // elsewhere) before the record goes, or the next run would remove them as
-// leftovers. `tambem`: a file to remove with the record (the lock file, when
-// the run was refused for it too), so that doing once what the message says
-// frees the folder.
+// leftovers. `tambem`: what else to remove with the record, as the message
+// names it (the lock file, when the run was refused for it too), so that
+// doing once what the message says frees the folder.
 QString TextoRegistroInutil(const QString &registro, const PairRecordError &e, const QString &tambem = {})
 {
     using Reason = PairRecordError::Reason;
@@ -191,9 +192,11 @@ QString TextoRegistroInutil(const QString &registro, const PairRecordError &e, c
         return PastaContem(registro) + QStringLiteral(", o registro de uma geração interrompida nesta pasta, que ")
             + porque + QLatin1Char('.');
     };
+    // looked at once, so that every part of the message names it alike
+    const bool pasta = e.reason == Reason::NotAFile && EPasta(registro);
     QString texto;
     switch (e.reason) {
-    case Reason::NotAFile: texto = NaoEControle(registro); break;
+    case Reason::NotAFile: texto = NaoEControle(registro, pasta); break;
     case Reason::Unreadable: texto = registroQue(QStringLiteral("não pode ser lido")); break;
     case Reason::OtherName: texto = registroQue(kOutroNome); break;
     case Reason::TooLong: texto = registroQue(QStringLiteral("é grande demais para ser esse registro")); break;
@@ -205,16 +208,15 @@ QString TextoRegistroInutil(const QString &registro, const PairRecordError &e, c
     }
     // what to do, in the order to do it
     if (!e.keptOld.empty())
-        texto += (EPasta(registro) ? QStringLiteral(" Antes de removê-la") : QStringLiteral(" Antes de removê-lo"))
+        texto += (pasta ? QStringLiteral(" Antes de removê-la") : QStringLiteral(" Antes de removê-lo"))
             + QStringLiteral(", devolva ao seu nome cada arquivo anterior guardado nesta pasta, ou mova-o para outra "
                              "pasta: ")
             + ListaGuardados(e.keptOld) + QStringLiteral(". Depois, remova ");
     else
         texto += QStringLiteral(" Remova ");
-    texto += Esse(registro);
+    texto += Esse(pasta);
     if (!tambem.isEmpty())
-        texto += QStringLiteral(" e ") + (EPasta(tambem) ? QStringLiteral("a pasta \"") : QStringLiteral("\""))
-            + QFileInfo(tambem).fileName() + QLatin1Char('"');
+        texto += QStringLiteral(" e ") + tambem;
     // a record is somebody's, who may be asked; anything else under its
     // name is just in the way
     if (e.reason != Reason::NotAFile)
@@ -230,19 +232,23 @@ QString TextoRegistroInutil(const QString &registro, const PairRecordError &e, c
 // what it says frees the folder. Nothing moves.
 void AvisaTravaRecusada(const FolderLock &trava, const QString &registro)
 {
+    const bool pasta = !trava.hasOtherName() && EPasta(trava.path());
     QString texto = trava.hasOtherName()
         ? PastaContem(trava.path()) + QStringLiteral(", o arquivo de trava da geração de arquivos nesta pasta, que ")
             + kOutroNome + QLatin1Char('.')
-        : NaoEControle(trava.path());
+        : NaoEControle(trava.path(), pasta);
     try {
         FilePair::checkRecord(registro, {kLancamento, kPartida});
     } catch (const PairRecordError &e) {
-        Aviso(texto + QStringLiteral("\n\n") + TextoRegistroInutil(registro, e, trava.path()));
+        Aviso(texto + QStringLiteral("\n\n")
+              + TextoRegistroInutil(registro, e,
+                                    (pasta ? QStringLiteral("a pasta \"") : QStringLiteral("\""))
+                                        + QLatin1String(FolderLock::kFileName) + QLatin1Char('"')));
         return;
     } catch (const std::exception &) {
         // anything else about the record is the way back's, once the lock file is gone
     }
-    Aviso(texto + QStringLiteral(" Remova ") + Esse(trava.path()) + QStringLiteral(" para liberar a pasta."));
+    Aviso(texto + QStringLiteral(" Remova ") + Esse(pasta) + QStringLiteral(" para liberar a pasta."));
 }
 
 // The whole run reads one state of the database: a read-only snapshot on
