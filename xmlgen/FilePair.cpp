@@ -503,11 +503,11 @@ std::optional<RegistroUtil> registroUtil(const QByteArray &registro, const QList
     decideDonos(pasta, r.guardados, alvos, r.entradas);
     // Used as it is, it could put back the wrong kept file, or let the
     // right one go as a leftover.
-    for (const Guardado &g : r.guardados)
-        if (!recusa && g.dono == Guardado::Dono::NaoSeSabe)
-            recusa.emplace(textoDoErro(("cannot use, as it leaves out the kept old file " + g.nome + ",").constData(),
-                                       registro, EINVAL),
-                           PairRecordError::Reason::LeavesOut, EINVAL);
+    if (const auto g = std::ranges::find(r.guardados, Guardado::Dono::NaoSeSabe, &Guardado::dono);
+        !recusa && g != r.guardados.end())
+        recusa.emplace(textoDoErro(("cannot use, as it leaves out the kept old file " + g->nome + ",").constData(),
+                                   registro, EINVAL),
+                       PairRecordError::Reason::LeavesOut, EINVAL);
     if (recusa) {
         // Unused, the record may be all that tells a kept old file from a
         // leftover: whoever removes it must put those files back first, so

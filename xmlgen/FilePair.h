@@ -44,9 +44,10 @@ class XmlListWriter;
 // modification time the line gives, or as a second name of it shows). A
 // second name of the very file under its name counts for nothing. Anything
 // else (no whole line for the name, a record that cannot be read) leaves
-// the record unable to tell: it is not used, and nothing moves. A run killed while
-// writing its record has kept nothing yet (the second names come once the
-// record is on the disk), so such a record, however short, is used.
+// the record unable to tell: it is not used, and nothing moves. A run
+// killed while writing its record has kept nothing yet (the second names
+// come once the record is on the disk), so such a record, however short,
+// is used.
 //
 // Putting in place: the record goes to the disk; then, file after file,
 // the old file gets its second name (a hard link; where the file system has

@@ -25,8 +25,8 @@ void writesAsync(const QString &path)
     dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
     dpb->insertInt(&st, isc_dpb_force_write, 0);
     const QByteArray db = path.toLocal8Bit();
-    if (IAttachment *att = c.provider()->attachDatabase(&st, db.constData(), dpb->getBufferLength(&st),
-                                                         dpb->getBuffer(&st)))
+    if (IAttachment *att =
+            c.provider()->attachDatabase(&st, db.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st)))
         att->detach(&st);
     dpb->dispose();
     const bool failed = st.getState() & IStatus::STATE_ERRORS;
