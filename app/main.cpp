@@ -11,6 +11,8 @@
 
 int main(int argc, char **argv)
 {
+    // before the application object starts its threads, which inherit it
+    plat::holdTerminationSignals();
     TApplication app(argc, argv);
     // a logout or a kill ends the program at any moment as "Sair" does: a
     // message waiting for OK (of the start-up or of the main window) closes,

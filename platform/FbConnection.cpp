@@ -9,6 +9,10 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
+
 #include <firebird/Interface.h>
 #include <ibase.h>
 
@@ -40,6 +44,24 @@ int pageSizeOf(const QString &path)
         }
     }
     return 8192;
+}
+
+// The engine's routine that opens its shared files (the lock table, the
+// monitoring area) calls fstat again for as long as errno reads EINTR, without
+// looking at what fstat returned: entered with an EINTR that an earlier system
+// call left behind, it never returns. It runs at an attachment, at the last
+// detachment from a database and at the engine's shutdown when the process
+// exits, so each of those starts from a clear errno.
+void clearErrno() { errno = 0; }
+
+// The engine and its plugins put their exit handlers in at its first
+// attachment; one put in after them runs before them. So does the shutdown
+// when the process exits from elsewhere than the end of main (the platform's
+// windowing code exits when its display goes away).
+void clearErrnoAtExit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { std::atexit(clearErrno); });
 }
 }
 
@@ -109,12 +131,14 @@ void FbConnection::attach(bool create, const QString &defaultCharSet)
     const QByteArray db = database_.toUtf8();
     const unsigned len = dpb->getBufferLength(&st);
     const unsigned char *buf = dpb->getBuffer(&st);
+    clearErrno();
     IAttachment *att = create ? c.provider()->createDatabase(&st, db.constData(), len, buf)
                               : c.provider()->attachDatabase(&st, db.constData(), len, buf);
     // the engine's own signal handlers have just gone in (at its first
     // attachment): the program's take over again, before a failure below
     // shows a message that waits for the user
     reclaimTerminationSignals();
+    clearErrnoAtExit();
     dpb->dispose();
     if (st.failed()) {
         const DbError e = c.toError(st.get());
@@ -150,6 +174,7 @@ void FbConnection::disconnect() noexcept
     FbStatus st2(*client_);
     FbRef<IAttachment> att(att_); // a dead attachment still has to be let go
     att_ = nullptr;
+    clearErrno();
     att->detach(&st2);
     att.ended(st2);
 }

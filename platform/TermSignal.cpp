@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <pthread.h>
+#include <thread>
 #include <unistd.h>
 
 namespace plat {
@@ -16,6 +18,15 @@ namespace {
 int pipeEnds[2] = {-1, -1};
 // read by connections of any thread
 std::atomic<bool> installed = false;
+
+sigset_t terminationSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    return set;
+}
 
 void whenSignalled(int)
 {
@@ -34,6 +45,27 @@ void install()
     ::sigaction(SIGTERM, &act, nullptr);
     ::sigaction(SIGINT, &act, nullptr);
 }
+
+// Takes the held signals for the whole process: a thread of its own that
+// waits for them, so that none is ever delivered into a system call of
+// another thread. It lives until the process ends.
+void startTaker()
+{
+    std::thread([] {
+        const sigset_t set = terminationSignals();
+        for (;;) {
+            int sig = 0;
+            if (::sigwait(&set, &sig) == 0)
+                whenSignalled(sig);
+        }
+    }).detach();
+}
+}
+
+void holdTerminationSignals()
+{
+    const sigset_t set = terminationSignals();
+    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
 void onTerminationSignal(QObject *context, std::function<void()> handler)
@@ -49,6 +81,15 @@ void onTerminationSignal(QObject *context, std::function<void()> handler)
     });
     install();
     installed = true;
+    // the taker waits with the signals held, as sigwait asks; a caller that
+    // did not hold them first keeps its own thread's delivery to the handler
+    sigset_t held;
+    ::pthread_sigmask(SIG_BLOCK, nullptr, &held);
+    const sigset_t set = terminationSignals();
+    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    startTaker();
+    if (!sigismember(&held, SIGTERM))
+        ::pthread_sigmask(SIG_SETMASK, &held, nullptr);
 }
 
 void reclaimTerminationSignals()
@@ -59,6 +100,7 @@ void reclaimTerminationSignals()
 }
 #else
 namespace plat {
+void holdTerminationSignals() {}
 void onTerminationSignal(QObject *, std::function<void()>) {}
 void reclaimTerminationSignals() {}
 }

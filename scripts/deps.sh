@@ -14,6 +14,8 @@ for opt in "$@"; do
     # xvfb-run calls xauth, which xvfb only recommends; xwd is in x11-apps,
     # xwininfo in x11-utils
     --desktop) pkgs+=(xvfb xauth x11-apps x11-utils xdotool) ;;
+    # the tests that run the program under an X server of their own
+    --tests) pkgs+=(xvfb xdotool) ;;
   esac
 done
 missing=()
@@ -24,6 +26,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "installing: ${missing[*]}"
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # nothing it runs reads the terminal: lines pasted after this command
+  # stay for the shell
+  $SUDO apt-get update -qq < /dev/null
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" > /dev/null < /dev/null
 fi

@@ -16,7 +16,7 @@ if [ -n "${CORVANE_FBSERVER_STATE:-}" ]; then
   CORVANE_FBSERVER_STATE=$(realpath -m -- "$CORVANE_FBSERVER_STATE")
   export CORVANE_FBSERVER_STATE
 fi
-"$root/scripts/deps.sh"
+"$root/scripts/deps.sh" --tests
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)"
 ci=0

@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <cerrno>
+#include <unistd.h>
 #include <QTemporaryDir>
 #include <firebird/Interface.h>
 #include <gtest/gtest.h>
@@ -513,6 +515,22 @@ TEST_F(FbData, DatabaseInAFolderWithAccents)
     c.disconnect();
     c.connect();
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("ação/x.fdb"))));
+}
+
+// The engine's routine that opens its shared files reads a stale EINTR as
+// its own call interrupted and calls again without end: opening and closing
+// a database must not depend on what errno said before. A hang ends the test
+// program at the alarm.
+TEST_F(FbData, OpensAndClosesWhateverErrnoSaidBefore)
+{
+    conn.disconnect();
+    ::alarm(60);
+    errno = EINTR;
+    conn.connect();
+    errno = EINTR;
+    conn.disconnect();
+    ::alarm(0);
+    EXPECT_FALSE(conn.connected());
 }
 
 // A database file that is not there is told by the engine's error codes;

@@ -8,7 +8,7 @@
 // written, "mensagem <text>" for a message it would show, and at the end
 // "fim <rows>" or "erro <step>". With "passo" it waits after each "partes"
 // line for a line on its standard input, so that a test can kill it at that
-// very point. Exit code 0 for a run that ended well, 1 for a failed or
+// very point, or answer "sai" to have it exit there. Exit code 0 for a run that ended well, 1 for a failed or
 // refused run, 2 for a refused request.
 #include "platform/FbConnection.h"
 #include "platform/MessageBox.h"
@@ -17,7 +17,10 @@
 #include "support/GeracaoDb.h"
 
 #include <QCoreApplication>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <cstring>
 
 namespace {
@@ -40,9 +43,17 @@ public:
         if (++partes_ % 200 != 0)
             return;
         Linha("partes", QString::number(partes_));
-        if (passo)
-            for (int c = 0; c != '\n' && c != EOF;)
-                c = std::getchar();
+        if (!passo)
+            return;
+        std::string linha;
+        for (int c = 0; (c = std::getchar()) != '\n' && c != EOF;)
+            linha += char(c);
+        if (linha == "sai") {
+            // as the windowing code leaves when its display goes away: exit
+            // from the middle of the run, with an EINTR that a signal left
+            errno = EINTR;
+            std::exit(1);
+        }
     }
     void ArquivosConcluidos(int) override {}
     void StatusArquivo(const TStatusArquivo &) override {}

@@ -1,6 +1,7 @@
 // Runs killed midway: a generation run in a process of its own (gera_filho)
-// on a large month, killed at several moments, must leave the folder with
-// its old pair or the new one, and the next run must leave nothing behind.
+// on a large month, killed at several moments (once by its own exit), must
+// end and leave the folder with its old pair or the new one, and the next
+// run must leave nothing behind.
 #include "support/Conteudo.h"
 #include "support/FixtureDb.h"
 #include "support/MesGrande.h"
@@ -24,7 +25,8 @@ using Par = std::pair<QByteArray, QByteArray>;
 
 // One child run into `pasta`; with `matarEm`, killed once it has written
 // that many rows (the child waits for the test after each report of its
-// progress, so the kill lands there, whatever the machine's load).
+// progress, so the kill lands there, whatever the machine's load), or with
+// `sair` told to exit there.
 class Filho {
 public:
     Filho(const QString &banco, const QString &pasta) : banco_(banco), pasta_(pasta)
@@ -32,7 +34,7 @@ public:
         p_.setProgram(QStringLiteral(CORVANE_GERA_FILHO));
         p_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     }
-    void Roda(std::optional<qint64> matarEm = std::nullopt)
+    void Roda(std::optional<qint64> matarEm = std::nullopt, bool sair = false)
     {
         QStringList args{banco_, pasta_};
         if (matarEm)
@@ -48,7 +50,12 @@ public:
                 linhas << QString::fromUtf8(l);
                 if (l.startsWith("partes ") && matarEm && !morto) {
                     if (l.mid(7).toLongLong() >= *matarEm) {
-                        ::kill(pid_t(p_.processId()), SIGKILL);
+                        if (sair) {
+                            p_.write("sai\n");
+                            p_.waitForBytesWritten(60000);
+                        } else {
+                            ::kill(pid_t(p_.processId()), SIGKILL);
+                        }
                         morto = true;
                     } else {
                         p_.write("\n");
@@ -59,7 +66,13 @@ public:
                     partes = l.mid(4).toLongLong();
             }
         }
-        p_.waitForFinished(60000);
+        if (!p_.waitForFinished(60000) && p_.state() != QProcess::NotRunning) {
+            linhas << QStringLiteral("(still running after 60 s)");
+            p_.kill();
+            p_.waitForFinished(60000);
+            saida = -2;
+            return;
+        }
         saida = p_.exitStatus() == QProcess::NormalExit ? p_.exitCode() : -1;
     }
 
@@ -111,9 +124,14 @@ TEST(Interrupcao, KilledRunLeavesTheOldPairOrTheNewOneAndTheNextRunCleansUp)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(conteudo);
         }
+        // one run leaves by exit() instead, as the windowing code does when
+        // its display goes away, the database engine still attached
+        const bool sair = fracao == 0.5;
         Filho f(db.accountingPath(), pasta);
-        f.Roda(qint64(fracao * double(completo.partes)));
+        f.Roda(qint64(fracao * double(completo.partes)), sair);
         mortos += f.morto;
+        if (sair)
+            EXPECT_EQ(f.saida, 1) << f.linhas.join(QLatin1Char('|')).toStdString();
         const Par agora = ParNaPasta(pasta);
         EXPECT_TRUE(agora == antigo || agora == novo) << f.linhas.join(QLatin1Char('|')).toStdString();
     }
