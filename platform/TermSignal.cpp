@@ -8,6 +8,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <pthread.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -81,15 +82,16 @@ void onTerminationSignal(QObject *context, std::function<void()> handler)
     });
     install();
     installed = true;
-    // the taker waits with the signals held, as sigwait asks; a caller that
-    // did not hold them first keeps its own thread's delivery to the handler
-    sigset_t held;
-    ::pthread_sigmask(SIG_BLOCK, nullptr, &held);
-    const sigset_t set = terminationSignals();
-    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    startTaker();
-    if (!sigismember(&held, SIGTERM))
-        ::pthread_sigmask(SIG_SETMASK, &held, nullptr);
+    // the taker waits with the signals held, as sigwait asks, and so does
+    // this thread from now on, should the program not have held them yet
+    holdTerminationSignals();
+    try {
+        startTaker();
+    } catch (const std::system_error &) {
+        // no thread to take them: this one does, through the handler
+        const sigset_t set = terminationSignals();
+        ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    }
 }
 
 void reclaimTerminationSignals()

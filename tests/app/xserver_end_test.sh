@@ -82,6 +82,7 @@ abre() {
     pronto "$pid" && return 0
     grep -q 'could not connect to display' "$1/out.log" || return 1
     encerra "$pid"
+    echo "(worker $n, try $try: the program could not connect to its new X server; a new one)" >> "$report"
   done
   return 1
 }
@@ -94,9 +95,9 @@ encerra() {
 
 # worker <n> <list of "moment|year database|signal">: each try on the
 # worker's installation, one after another; writes FAIL lines and, at the
-# end, "ok <tries>" to its report
+# end, "ok <tries> <ended with 0> <ended with 1>" to its report
 worker() {
-  local n=$1 inst=$dir/w$1 report=$dir/w$1.report try=0 moment banco sig status
+  local n=$1 inst=$dir/w$1 report=$dir/w$1.report try=0 moment banco sig status ends=(0 0)
   shift
   for c in "$@"; do
     IFS='|' read -r moment banco sig <<< "$c"
@@ -126,6 +127,7 @@ worker() {
       cat "$inst/out.log" >> "$report"
       return 0
     fi
+    ends[status]=$((ends[status] + 1))
   done
   # the last try's end, too, lets the program start again
   amostra_instala "$inst" amostra
@@ -136,7 +138,7 @@ worker() {
     return 0
   fi
   encerra "$pid"
-  echo "ok $try" >> "$report"
+  echo "ok $try ${ends[0]} ${ends[1]}" >> "$report"
 }
 
 # moment | year database | share of the tries; each with both signals
@@ -161,16 +163,17 @@ for w in $(seq 1 $workers); do
   worker "$w" "${share[@]}" &
 done
 wait
-failed=0 done=0
+failed=0 done=0 zero=0 one=0
 for w in $(seq 1 $workers); do
   if grep -q '^ok ' "$dir/w$w.report"; then
-    done=$((done + $(sed -n 's/^ok //p' "$dir/w$w.report")))
+    read -r _ t z o < <(grep '^ok ' "$dir/w$w.report")
+    done=$((done + t)) zero=$((zero + z)) one=$((one + o))
   else
     failed=1
   fi
   grep -v '^ok ' "$dir/w$w.report" || true
 done
 if [ "$failed" = 0 ]; then
-  echo "ok   $done tries: each ended within $limit s, and the program started again after each"
+  echo "ok   $done tries: each ended within $limit s ($zero by the signal, status 0; $one by the X server's end, status 1), and the program started again after each"
 fi
 exit "$failed"
