@@ -55,9 +55,9 @@ int pageSizeOf(const QString &path)
 void clearErrno() { errno = 0; }
 
 // The engine and its plugins put their exit handlers in at its first
-// attachment; one put in after them runs before them. So does the shutdown
-// when the process exits from elsewhere than the end of main (the platform's
-// windowing code exits when its display goes away).
+// attachment; one put in after them runs before them, also when the process
+// exits from elsewhere than the end of main, attachments still open (the
+// platform's windowing code exits when its display goes away).
 void clearErrnoAtExit()
 {
     static std::once_flag once;
