@@ -57,10 +57,14 @@ amostra_instala() {
 # before it runs one. The main thread must sleep, in poll where the kernel
 # names what it waits for, at two looks in a row (a wait inside an
 # attachment is short).
+# Reads /proc with the shell alone: it runs ten times a second, beside the
+# program, on machines that other work keeps busy.
 aguardando() {
-  local state wchan
-  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)
-  [ "$state" = S ] || return 1
-  wchan=$(cat "/proc/$1/wchan" 2>/dev/null) || wchan=
+  local stat wchan=
+  read -r stat 2>/dev/null < "/proc/$1/stat" || return 1
+  stat=${stat##*) }
+  [ "${stat%% *}" = S ] || return 1
+  # no line end there: read says so, and has read the name all the same
+  { read -r wchan || :; } 2>/dev/null < "/proc/$1/wchan"
   case $wchan in "" | 0 | *poll*) return 0 ;; *) return 1 ;; esac
 }

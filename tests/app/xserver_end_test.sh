@@ -62,7 +62,7 @@ pronto() {
   local seen=0
   for _ in $(seq 1 600); do
     kill -0 "$1" 2>/dev/null || return 1
-    if [ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ] && aguardando "$1"; then
+    if aguardando "$1" && [ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]; then
       seen=$((seen + 1))
       [ "$seen" -ge 2 ] && return 0
     else
@@ -144,7 +144,7 @@ worker() {
 # moment | year database | share of the tries; each with both signals
 moments=(
   "the main window, idle|amostra|1"
-  "an error message over the main window|semnome|4"
+  "an error message over the main window|semnome|8"
 )
 all=()
 for m in "${moments[@]}"; do
