@@ -10,7 +10,8 @@
 # while the engine's handlers are still in. A root of the engine's own here,
 # whose configuration names the in-process engine alone, keeps the program
 # off any server (a copy: the engine does not find its character sets
-# through links).
+# through links). The chart-of-accounts database, the same for every year
+# database, is made here too.
 amostra_motor() {
   local fbroot
   fbroot=$(dirname "$(dpkg -L firebird3.0-server-core | grep -m1 '/plugins/libEngine12.so$')")
@@ -41,13 +42,14 @@ amostra_base() {
 # its configuration (the sample's with the sed script's change), the year
 # database (none: no such database) and the chart-of-accounts database in
 # <folder>, with a lock folder of the engine's; the program runs as
-# <folder>/corvane with FIREBIRD_LOCK=<folder>/lock.
+# <folder>/corvane with FIREBIRD_LOCK=<folder>/lock. The program and the
+# chart of accounts, which it only reads, are copied the first time alone.
 amostra_instala() {
   local inst=$1
   mkdir -p "$inst/ARQ2024" "$inst/TABDEF" "$inst/lock"
   rm -f "$inst/ARQ2024/Tavrik2024.FDB"
   [ "$2" = none ] || cp "$dir/bases/$2.FDB" "$inst/ARQ2024/Tavrik2024.FDB"
-  cp "$dir/bases/TCE_PCASP.FDB" "$inst/TABDEF/TCE_PCASP.FDB"
+  [ -f "$inst/TABDEF/TCE_PCASP.FDB" ] || cp "$dir/bases/TCE_PCASP.FDB" "$inst/TABDEF/TCE_PCASP.FDB"
   sed -e "s|@DEMO_DIR@|$inst|g" -e "${3:-}" "$root/demo/Tavrik.INI" > "$inst/Tavrik.INI"
   [ -x "$inst/corvane" ] || cp "$corvane" "$inst/corvane"
 }

@@ -31,12 +31,14 @@ amostra_base amostra >/dev/null
 # the main window cannot read the client's name when it shows: an error
 # message over the window
 amostra_base semnome "ALTER TABLE CADCLI DROP CLNT1;" >/dev/null
+# a copy in the test's folder, so that the clean-up finds every one left
 cp "$(command -v Xvfb)" "$dir/Xvfb"
 
-# inicia <installation> <log>: an X server and the program on it; sets
-# xpid, pid and DISPLAY. Fails when the server does not come up.
+# inicia <installation>: an X server and the program on it, whose output
+# goes to <installation>/out.log; sets xpid, pid and DISPLAY. Fails when the
+# server does not come up.
 inicia() {
-  local inst=$1 log=$2 disp=$1/display
+  local inst=$1 disp=$1/display
   rm -f "$disp"
   "$dir/Xvfb" -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3> "$disp" > "$inst/xvfb.log" 2>&1 &
   xpid=$!
@@ -51,7 +53,7 @@ inicia() {
     return 1
   fi
   export DISPLAY=":$(cat "$disp")"
-  FIREBIRD_LOCK="$inst/lock" "$inst/corvane" corvane usuario > "$log" 2>&1 &
+  FIREBIRD_LOCK="$inst/lock" "$inst/corvane" corvane usuario > "$inst/out.log" 2>&1 &
   pid=$!
 }
 
@@ -78,19 +80,19 @@ pronto() {
 # ended side by side, not of the program) starts again on a new one.
 abre() {
   for _ in 1 2 3; do
-    inicia "$1" "$1/out.log" >> "$report" || return 1
+    inicia "$1" >> "$report" || return 1
     pronto "$pid" && return 0
     grep -q 'could not connect to display' "$1/out.log" || return 1
-    encerra "$pid"
+    encerra
     echo "(worker $n, try $try: the program could not connect to its new X server; a new one)" >> "$report"
   done
   return 1
 }
 
-# encerra <pid>: kills what is left of a failed try
+# encerra: kills what is left of a failed try, its program and its X server
 encerra() {
-  kill -KILL "$1" "$xpid" 2>/dev/null || true
-  wait "$1" "$xpid" 2>/dev/null || true
+  kill -KILL "$pid" "$xpid" 2>/dev/null || true
+  wait "$pid" "$xpid" 2>/dev/null || true
 }
 
 # worker <n> <list of "moment|year database|signal">: each try on the
@@ -106,7 +108,7 @@ worker() {
     if ! abre "$inst"; then
       echo "FAIL try $n.$try, $moment: the program ended or showed no window within 60 s" >> "$report"
       cat "$inst/out.log" >> "$report"
-      encerra "$pid"
+      encerra
       return 0
     fi
     kill -s "$sig" "$pid" "$xpid"
@@ -116,7 +118,7 @@ worker() {
     done
     if kill -0 "$pid" 2>/dev/null; then
       echo "FAIL try $n.$try, $moment: SIG$sig to the program and its X server left it running after $limit s" >> "$report"
-      encerra "$pid"
+      encerra
       return 0
     fi
     status=0
@@ -134,10 +136,10 @@ worker() {
   if ! abre "$inst"; then
     echo "FAIL worker $n: no main window after the last try" >> "$report"
     cat "$inst/out.log" >> "$report"
-    encerra "$pid"
+    encerra
     return 0
   fi
-  encerra "$pid"
+  encerra
   echo "ok $try ${ends[0]} ${ends[1]}" >> "$report"
 }
 
